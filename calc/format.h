@@ -1,0 +1,19 @@
+// Result texts: a quantity with two decimals, a prefix letter and its unit word.
+#pragma once
+
+#include <string>
+
+#include "calc/units.h"
+
+namespace calc {
+
+// "20.97 MBytes", "187.50 KiBytes", "1.54 Mbits", "1000.00 Bytes".
+// The prefix step is the highest power of the base (1000, or 1024 for binary
+// bytes) that the quantity strictly exceeds, up to E. The quotient is cut to
+// 17 significant digits and then to two decimals, each time raising the last
+// kept digit when the next one is 5 or more, so exact halves go up.
+// Infinities read "inf EBytes" and "-inf Bytes", NaN "nan Bytes".
+// Independent of the process locale.
+std::string format_quantity(float quantity, Units units);
+
+}  // namespace calc
