@@ -4,13 +4,13 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake make g++ clang pkg-config libfltk1.3-dev
+  cmake make g++ clang pkg-config libfltk1.3-dev zlib1g-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all libpng-dev
   # hardening: sanitizer and fuzzer runtimes, memcheck
   libclang-rt-14-dev valgrind
   # install tree and package checks
-  desktop-file-utils appstream lintian dpkg-dev file fakeroot
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git
 )
 
 missing=()
