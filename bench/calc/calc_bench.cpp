@@ -1,0 +1,63 @@
+// Per-call cost of the result texts and of reading the multiplier.
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "calc/format.h"
+#include "calc/multiplier.h"
+#include "calc/rates.h"
+#include "calc/units.h"
+
+namespace {
+
+void format_quantity(benchmark::State& state, float quantity, calc::Units units) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quantity);
+        std::string text = calc::format_quantity(quantity, units);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK_CAPTURE(format_quantity, video_rate_decimal, 20974204.0f, calc::Units::decimal_bytes);
+BENCHMARK_CAPTURE(format_quantity, audio_rate_binary, 192000.0f, calc::Units::binary_bytes);
+BENCHMARK_CAPTURE(format_quantity, half_up_decimal, 3125000.0f, calc::Units::decimal_bytes);
+BENCHMARK_CAPTURE(format_quantity, storage_bits, 609586642944.0f, calc::Units::bits);
+BENCHMARK_CAPTURE(format_quantity, largest_e_step, std::numeric_limits<float>::max(), calc::Units::decimal_bytes);
+// The longest text of all: 39 integer digits, unscaled.
+BENCHMARK_CAPTURE(format_quantity, most_negative, -std::numeric_limits<float>::max(), calc::Units::decimal_bytes);
+BENCHMARK_CAPTURE(format_quantity, smallest_subnormal, std::numeric_limits<float>::denorm_min(),
+                  calc::Units::decimal_bytes);
+
+void read_multiplier(benchmark::State& state, std::string text) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        float value = calc::read_multiplier(text);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK_CAPTURE(read_multiplier, one, std::string("1"));
+BENCHMARK_CAPTURE(read_multiplier, decimal, std::string("1.1"));
+BENCHMARK_CAPTURE(read_multiplier, exponent, std::string("  -2.5e3x"));
+BENCHMARK_CAPTURE(read_multiplier, long_digits, std::string("3.14159265358979323846264338327950288"));
+BENCHMARK_CAPTURE(read_multiplier, out_of_range, std::string("1e400"));
+BENCHMARK_CAPTURE(read_multiplier, no_number, std::string("0x10"));
+
+// The three texts the window shows after one change: the whole recalculation.
+void result_texts(benchmark::State& state, calc::Selection selection, calc::Units units, std::string multiplier) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(selection);
+        calc::ResultTexts texts = calc::result_texts(selection, units, multiplier);
+        benchmark::DoNotOptimize(texts.video_rate.data());
+        benchmark::DoNotOptimize(texts.audio_rate.data());
+        benchmark::DoNotOptimize(texts.storage_total.data());
+    }
+}
+BENCHMARK_CAPTURE(result_texts, initial_decimal, calc::Selection{0, 5, 0, 2, 1, 1, 4}, calc::Units::decimal_bytes,
+                  std::string("1"));
+BENCHMARK_CAPTURE(result_texts, hdv_1080i_binary, calc::Selection{3, 5, 8, 2, 1, 1, 4}, calc::Units::binary_bytes,
+                  std::string("2.5"));
+BENCHMARK_CAPTURE(result_texts, largest_bits_negative, calc::Selection{6, 9, 2, 4, 4, 5, 8}, calc::Units::bits,
+                  std::string("-1e20"));
+
+}  // namespace
