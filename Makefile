@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench package package-check clean
 
 all: build
 
@@ -25,6 +25,13 @@ test: build
 
 bench: build
 	scripts/with-xvfb.sh scripts/run-benchmarks.sh $(BUILD)
+
+PKG_BUILD ?= build-pkg
+package: setup
+	JOBS=$(JOBS) scripts/build-package.sh $(PKG_BUILD) $(CMAKE_FLAGS)
+
+package-check: setup
+	JOBS=$(JOBS) scripts/check-package.sh $(PKG_BUILD)
 
 clean:
 	rm -rf $(BUILD)

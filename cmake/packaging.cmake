@@ -1,0 +1,120 @@
+# The Debian package (CPack DEB), its documentation files, and the hardening of optimised builds.
+# Include before the first target is defined, after cmake/reproducible.cmake.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+
+# --- Hardening: what Debian's own packages are built with ------------------------------
+option(BRIMLO_HARDEN "Build with stack protection, fortified libc calls, full RELRO and PIE" ON)
+if(BRIMLO_HARDEN)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "BRIMLO_HAS${flag}" flag_var)
+    check_cxx_compiler_flag(${flag} ${flag_var})
+    if(${flag_var})
+      add_compile_options(${flag})
+    endif()
+  endforeach()
+  # glibc warns that fortification needs optimisation (an error under -Werror), and the
+  # sanitizers replace the very calls it checks: optimised, unsanitized builds only.
+  # The last -O of the build type's flags decides, so an -O0 put there turns it off too.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+  string(REGEX MATCHALL "(^| )-O[^ ]*" opt_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+  list(POP_BACK opt_flags last_opt)
+  string(STRIP "${last_opt}" last_opt)
+  set(BRIMLO_FORTIFY OFF)
+  if(NOT BRIMLO_SANITIZE AND last_opt AND NOT last_opt STREQUAL "-O0")
+    set(BRIMLO_FORTIFY ON)
+    add_compile_definitions(_FORTIFY_SOURCE=2)
+  endif()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
+
+# --- Files Debian wants beside the program --------------------------------------------
+set(BRIMLO_PACKAGE_NAME brimlo-rate-calculator)
+set(BRIMLO_PACKAGE_MAINTAINER "Brimlo Developers <dev@brimlo.invalid>" CACHE STRING
+    "Maintainer of the Debian package, as Name <address>")
+set(brimlo_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${BRIMLO_PACKAGE_NAME})
+
+# gzip -n leaves out the file name and time stamp, -9 is what lintian asks for.
+find_program(BRIMLO_GZIP gzip REQUIRED)
+set(brimlo_pkg_out ${PROJECT_BINARY_DIR}/packaging)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${BRIMLO_PACKAGE_NAME}.1.in
+               ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1 @ONLY)
+add_custom_command(
+  OUTPUT ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz
+  COMMAND ${BRIMLO_GZIP} -n -9 -c ${BRIMLO_PACKAGE_NAME}.1 > ${BRIMLO_PACKAGE_NAME}.1.gz
+  DEPENDS ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1
+  WORKING_DIRECTORY ${brimlo_pkg_out}
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${brimlo_pkg_out}/changelog.gz
+  COMMAND ${BRIMLO_GZIP} -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  WORKING_DIRECTORY ${brimlo_pkg_out}
+  VERBATIM)
+add_custom_target(brimlo_package_docs ALL
+  DEPENDS ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz ${brimlo_pkg_out}/changelog.gz)
+
+install(FILES ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${brimlo_pkg_out}/changelog.gz
+        DESTINATION ${brimlo_docdir})
+
+# Installed folders are 0755 whatever the umask; the program carries no RPATH.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_SKIP_INSTALL_RPATH ON)
+
+# --- CPack -----------------------------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${BRIMLO_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR Brimlo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${BRIMLO_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${BRIMLO_HOME_URL})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for video and audio data rates and storage")
+# Lines are joined into the Debian long description; an empty line becomes " .".
+set(CPACK_PACKAGE_DESCRIPTION [[
+Brimlo Data Rate Calculator is a small desktop tool for planning the capture
+and storage of video and audio. Pick a video preset, or a frame size, frame
+rate and compression, and an audio sample rate, sample size and channel count:
+the window shows at once how many bytes per second the video and the audio
+streams need.
+
+Choose a duration and a multiplier, and it shows how much storage the
+recording takes. Results use decimal prefixes (KBytes, MBytes, GBytes). The
+program works in one fixed-size window, reads and writes no files and keeps no
+settings.]])
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-pre-build.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+set(CPACK_DEBIAN_PACKAGE_NAME ${BRIMLO_PACKAGE_NAME})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRIMLO_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRIMLO_HOME_URL})
+# Depends comes from the ELF files through dpkg-shlibdeps, never from a hand-kept list.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# Only what a source release needs, should anyone run `make package_source`.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/" "/out/")
+
+# cpack reads this file when it runs: the package's time stamps come from
+# SOURCE_DATE_EPOCH, taken from the environment then or from the last commit here.
+set(CPACK_PROJECT_CONFIG_FILE ${brimlo_pkg_out}/cpack-project-config.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+# Written by cmake/packaging.cmake: the package's time stamps for cpack.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "@BRIMLO_SOURCE_DATE_EPOCH@" STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "@BRIMLO_SOURCE_DATE_EPOCH@")
+endif()
+]])
+
+include(CPack)

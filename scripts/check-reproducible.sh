@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the same commit twice in two different folders and compares the program, the static libraries and the .deb.
+# Usage: scripts/check-reproducible.sh [--worktree] [--keep]
+#   --worktree  copy the working tree (tracked and untracked, not ignored files) instead of cloning HEAD
+#   --keep      leave the two build folders behind and print where they are
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=clone keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --worktree) mode=worktree ;;
+    --keep) keep=1 ;;
+    -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+start=$(date +%s)
+"$root/scripts/setup.sh"
+
+# One time for both builds: the caller's, or the commit's.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+commit=$(git -C "$root" rev-parse HEAD)
+
+# Different folder names and depths, the build folder inside the sources in one and
+# beside them in the other, and different umasks: none of it may reach the output.
+a=$(mktemp -d "${TMPDIR:-/tmp}/repro-a.XXXXXX")
+b=$(mktemp -d "${TMPDIR:-/tmp}/repro-b.XXXXXX")
+if [ "$keep" -eq 0 ]; then trap 'rm -rf "$a" "$b"' EXIT; fi
+src_a=$a/src build_a=$a/src/build
+src_b=$b/deeper/checkout/brimlo build_b=$b/out
+mkdir -p "$(dirname "$src_b")"
+
+fetch() {
+  if [ "$mode" = clone ]; then
+    git clone -q --no-checkout "$root" "$1"
+    git -C "$1" checkout -q --detach "$commit"
+  else
+    mkdir -p "$1"
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard) |
+      (cd "$root" && xargs -0 cp --parents -t "$1" 2>/dev/null || true)
+  fi
+}
+echo "sources: $mode of $commit, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
+fetch "$src_a"
+fetch "$src_b"
+
+# Each side: the Release package as `make package` makes it, then a RelWithDebInfo program,
+# whose debug information would show any build path that got through.
+build_side() {  # build_side SRC BUILD JOBS
+  "$1/scripts/build-package.sh" "$2/release" >"$2.deb"
+  cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR=ON \
+    -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF
+  cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator
+}
+# Both sides at once, half the cores each.
+half=$(( $(nproc) / 2 )); [ "$half" -ge 1 ] || half=1
+( umask 022; JOBS=$half build_side "$src_a" "$build_a" "$half" >"$a/log" 2>&1 ) & pid_a=$!
+( umask 002; JOBS=$half build_side "$src_b" "$build_b" "$half" >"$b/log" 2>&1 ) & pid_b=$!
+status=0
+wait "$pid_a" || { echo "build A failed:" >&2; tail -n 30 "$a/log" >&2; status=1; }
+wait "$pid_b" || { echo "build B failed:" >&2; tail -n 30 "$b/log" >&2; status=1; }
+[ "$status" -eq 0 ] || exit 1
+echo "built in $(( $(date +%s) - start )) s: $build_a and $build_b"
+
+failures=0 passes=0
+same() {  # same LABEL FILE_A FILE_B
+  if cmp -s "$2" "$3"; then
+    echo "identical: $1"; passes=$((passes + 1))
+  else
+    echo "DIFFERENT: $1 ($2 vs $3)" >&2; failures=$((failures + 1))
+  fi
+}
+
+for config in release debuginfo; do
+  same "$config program ui/brimlo-rate-calculator" \
+    "$build_a/$config/ui/brimlo-rate-calculator" "$build_b/$config/ui/brimlo-rate-calculator"
+  (cd "$build_a/$config" && find . -name '*.a' ! -path './_CPack_Packages/*' | sort) >"$a/archives"
+  (cd "$build_b/$config" && find . -name '*.a' ! -path './_CPack_Packages/*' | sort) >"$b/archives"
+  same "$config list of static libraries" "$a/archives" "$b/archives"
+  while read -r lib; do
+    same "$config static library ${lib#./}" "$build_a/$config/$lib" "$build_b/$config/$lib"
+  done <"$a/archives"
+done
+if grep -aqF -e "$a" -e "$b" "$build_a/debuginfo/ui/brimlo-rate-calculator" "$build_b/debuginfo/ui/brimlo-rate-calculator"; then
+  echo "DIFFERENT: a build folder's path is inside the debuginfo program" >&2; failures=$((failures + 1))
+else
+  echo "identical: no build folder's path in the debuginfo program"; passes=$((passes + 1))
+fi
+
+deb_a=$(cat "$build_a.deb") deb_b=$(cat "$build_b.deb")
+if cmp -s "$deb_a" "$deb_b"; then
+  echo "identical: package $(basename "$deb_a") ($(sha256sum <"$deb_a" | cut -c1-16)...)"
+  passes=$((passes + 1))
+else
+  # Say where the two packages part: the ar members, then each tar's listing and contents.
+  echo "DIFFERENT: package $(basename "$deb_a")" >&2
+  failures=$((failures + 1))
+  for side in a b; do
+    dir=${!side} deb=$deb_a
+    [ "$side" = b ] && deb=$deb_b
+    mkdir -p "$dir/cmp/data"
+    (cd "$dir/cmp" && ar x "$deb" && ar tv "$deb" >ar-members)
+    dpkg-deb --ctrl-tarfile "$deb" | tar -tv --full-time >"$dir/cmp/control-listing"
+    dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time >"$dir/cmp/data-listing"
+    dpkg-deb -x "$deb" "$dir/cmp/data"
+    (cd "$dir/cmp/data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$dir/cmp/data-hashes"
+  done
+  for part in ar-members control-listing data-listing data-hashes; do
+    diff -u "$a/cmp/$part" "$b/cmp/$part" >&2 || true
+  done
+fi
+
+echo "--- $(( $(date +%s) - start )) s"
+[ "$keep" -eq 1 ] && echo "kept: $a $b"
+echo "reproducible: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
