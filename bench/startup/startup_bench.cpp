@@ -1,0 +1,219 @@
+// Start-up benchmark: exec to the window's MapNotify, and resident memory once shown, for the
+// calculator against a bare FLTK window of the same size, run interleaved and compared pair by pair.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int map_timeout_ms = 10000;
+// Time the program gets after its MapNotify to draw its first frame before its memory is read.
+constexpr long settle_ms = 250;
+
+struct Sample {
+    double map_ms;        // fork+exec to MapNotify of the program's window
+    long mapped_rss_kib;  // VmRSS at the MapNotify, before the first frame
+    long rss_kib;         // VmRSS once the window is shown and drawn
+};
+
+double now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void sleep_ms(long ms) {
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0) {
+    }
+}
+
+// A window may vanish between its MapNotify and the property read; that is no reason to stop.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+long window_pid(Display* display, Window window, Atom net_wm_pid) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32 && count == 1) {
+        // Xlib hands 32-bit items over as longs.
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+class Bench {
+public:
+    explicit Bench(Display* display)
+        : display_(display), root_(DefaultRootWindow(display)),
+          net_wm_pid_(XInternAtom(display, "_NET_WM_PID", False)) {
+        XSetErrorHandler(ignore_x_error);
+        fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
+        // Selected once, before any fork, so no MapNotify can be missed.
+        XSelectInput(display_, root_, SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+
+    std::optional<Sample> run(const std::string& program) {
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        const double start = now_ms();
+        const pid_t pid = fork();
+        if (pid < 0) return std::nullopt;
+        if (pid == 0) {
+            const int null_fd = open("/dev/null", O_WRONLY);
+            if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+            execv(argv[0], argv);
+            _exit(127);
+        }
+        std::optional<Sample> sample;
+        bool exited = false;
+        if (const std::optional<double> mapped = wait_for_map(pid, start, exited)) {
+            const long mapped_rss = resident_kib(pid);
+            sleep_ms(settle_ms);
+            const long rss = resident_kib(pid);
+            if (mapped_rss > 0 && rss > 0) sample = Sample{*mapped - start, mapped_rss, rss};
+        }
+        if (!exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        return sample;
+    }
+
+private:
+    // The time at which the MapNotify of a top-level window of this pid arrives; waits on the
+    // connection, never polls the window tree. A child that ends first is reaped here.
+    std::optional<double> wait_for_map(pid_t pid, double start, bool& exited) {
+        const int fd = ConnectionNumber(display_);
+        for (;;) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                const double at = now_ms();
+                if (event.type == MapNotify && event.xmap.event == root_ &&
+                    window_pid(display_, event.xmap.window, net_wm_pid_) == pid)
+                    return at;
+            }
+            const double left = start + map_timeout_ms - now_ms();
+            if (left <= 0) return std::nullopt;
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left) + 1);
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                exited = true;
+                return std::nullopt;
+            }
+        }
+    }
+
+    Display* display_;
+    Window root_;
+    Atom net_wm_pid_;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int pairs = 30;
+    std::string program = BRIMLO_PROGRAM_PATH;
+    std::string bare = BRIMLO_BARE_WINDOW_PATH;
+    if (argc > 1) pairs = std::atoi(argv[1]);
+    if (argc > 3) {
+        program = argv[2];
+        bare = argv[3];
+    }
+    if (pairs < 1 || argc == 3 || argc > 4) {
+        std::fprintf(stderr, "usage: %s [pairs [program bare-window-program]]\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return 2;
+    }
+    Bench bench(display);
+
+    // One untimed pair first, so both start from warm caches.
+    bench.run(program);
+    bench.run(bare);
+
+    std::vector<double> program_ms, bare_ms, time_ratio;
+    std::vector<double> program_mapped_kib, bare_mapped_kib, mapped_rss_ratio;
+    std::vector<double> program_kib, bare_kib, rss_ratio;
+    for (int i = 0; i < pairs; ++i) {
+        // Alternating the order within a pair cancels any advantage of going first.
+        std::optional<Sample> p, b;
+        if (i % 2 == 0) {
+            p = bench.run(program);
+            b = bench.run(bare);
+        } else {
+            b = bench.run(bare);
+            p = bench.run(program);
+        }
+        if (!p || !b) {
+            std::fprintf(stderr, "pair %d: no window mapped within %d ms (%s)\n", i + 1, map_timeout_ms,
+                         !p ? program.c_str() : bare.c_str());
+            return 1;
+        }
+        program_ms.push_back(p->map_ms);
+        bare_ms.push_back(b->map_ms);
+        time_ratio.push_back(p->map_ms / b->map_ms);
+        program_mapped_kib.push_back(static_cast<double>(p->mapped_rss_kib));
+        bare_mapped_kib.push_back(static_cast<double>(b->mapped_rss_kib));
+        mapped_rss_ratio.push_back(static_cast<double>(p->mapped_rss_kib) / static_cast<double>(b->mapped_rss_kib));
+        program_kib.push_back(static_cast<double>(p->rss_kib));
+        bare_kib.push_back(static_cast<double>(b->rss_kib));
+        rss_ratio.push_back(static_cast<double>(p->rss_kib) / static_cast<double>(b->rss_kib));
+    }
+    XCloseDisplay(display);
+
+    std::printf("start-up over %d interleaved pairs (medians; ratios taken pair by pair)\n", pairs);
+    std::printf("  exec to MapNotify; VmRSS at the MapNotify and %ld ms after it, once drawn\n", settle_ms);
+    std::printf("%-14s %14s %18s %18s\n", "", "time (ms)", "mapped VmRSS (KiB)", "drawn VmRSS (KiB)");
+    std::printf("%-14s %14.2f %18.0f %18.0f\n", "calculator", median(program_ms), median(program_mapped_kib),
+                median(program_kib));
+    std::printf("%-14s %14.2f %18.0f %18.0f\n", "bare window", median(bare_ms), median(bare_mapped_kib),
+                median(bare_kib));
+    std::printf("%-14s %14.3f %18.3f %18.3f\n", "ratio", median(time_ratio), median(mapped_rss_ratio),
+                median(rss_ratio));
+    return 0;
+}

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build folder: the calculation's per-call cost, then start-up time and memory.
+set -euo pipefail
+build=${1:-build}
+"$build/bench/calc/calc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$build/bench/startup/brimlo-startup-bench" "${STARTUP_PAIRS:-30}"
