@@ -1,0 +1,308 @@
+// The built program from outside: what a window manager reads, what the screen shows, the link, the exit.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <FL/Fl_Double_Window.H>
+#include <gtest/gtest.h>
+// After the test framework: Xlib's macros (None, Bool) would break its headers.
+#include <FL/x.H>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "resources/pixels.h"
+#include "tests/ui/x_harness.h"
+#include "tests/ui/x_program.h"
+
+namespace {
+
+using uitest::Launch;
+using uitest::Program;
+using uitest::Rgb;
+using uitest::Screenshot;
+using uitest::XClient;
+
+constexpr char title[] = "Brimlo Data Rate Calculator";
+constexpr Rgb grey{220, 220, 220};
+constexpr Rgb black{0, 0, 0};
+// The logo's middle, in window coordinates.
+constexpr int logo_x = 175;
+constexpr int logo_y = 27;
+
+const Launch plain_start{};
+// Toolkit options and a scheme from the environment, which the program must not take.
+const Launch junk_start{{"-scheme", "plastic", "-bg", "red", "-geometry", "10x10", "--help"},
+                        {{"FLTK_SCHEME", "gtk+"}}};
+
+::testing::AssertionResult exits_with_zero(Program& program) {
+    const std::optional<int> status = program.wait_exit();
+    if (!status) return ::testing::AssertionFailure() << "still running 10 s later";
+    if (!WIFEXITED(*status)) return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status);
+    if (WEXITSTATUS(*status) != 0) return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    return ::testing::AssertionSuccess();
+}
+
+void expect_fixed_size(const Program& p) {
+    int width = 0, height = 0;
+    ASSERT_TRUE(p.size(width, height));
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 595);
+    const std::optional<XSizeHints> hints = p.size_hints();
+    ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
+    EXPECT_TRUE(hints->flags & PMinSize);
+    EXPECT_TRUE(hints->flags & PMaxSize);
+    EXPECT_EQ(hints->min_width, 360);
+    EXPECT_EQ(hints->min_height, 595);
+    EXPECT_EQ(hints->max_width, 360);
+    EXPECT_EQ(hints->max_height, 595);
+}
+
+// The artwork as _NET_WM_ICON carries it: ARGB, opaque where the image has no alpha.
+std::vector<unsigned long> as_argb(const resources::IconImage& icon) {
+    std::vector<unsigned long> argb;
+    for (int i = 0; i < icon.size * icon.size; ++i) {
+        const unsigned char* p = icon.pixels + i * icon.depth;
+        const unsigned long alpha = icon.depth == 4 ? p[3] : 0xffUL;
+        argb.push_back(alpha << 24 | static_cast<unsigned long>(p[0]) << 16 | static_cast<unsigned long>(p[1]) << 8 |
+                       p[2]);
+    }
+    return argb;
+}
+
+TEST(Program, TellsTheDesktopItsTitleFixedSizeClassAndIcons) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    Program p(x, plain_start);
+    ASSERT_TRUE(p.error().empty()) << p.error();
+
+    EXPECT_EQ(p.wm_name(), title);
+    EXPECT_EQ(p.utf8_property("_NET_WM_NAME"), std::optional<std::string>(title));
+    expect_fixed_size(p);
+    const auto names = p.wm_class();
+    ASSERT_TRUE(names.has_value()) << "no WM_CLASS";
+    EXPECT_EQ(names->second, "BrimloRateCalculator");
+
+    const std::vector<uitest::WindowIcon> icons = p.icons();
+    std::vector<int> sizes;
+    for (const auto& icon : icons) {
+        EXPECT_EQ(icon.width, icon.height);
+        sizes.push_back(icon.width);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 16, 32, 128}));
+    // One 16 x 16 image carries transparency; the other three are opaque.
+    int translucent_16 = 0, translucent_other = 0;
+    for (const auto& icon : icons) {
+        const bool translucent =
+            std::any_of(icon.argb.begin(), icon.argb.end(), [](unsigned long v) { return (v >> 24) != 0xff; });
+        (icon.width == 16 ? translucent_16 : translucent_other) += translucent;
+    }
+    EXPECT_EQ(translucent_16, 1);
+    EXPECT_EQ(translucent_other, 0);
+    // Each image of the artwork arrives unchanged, the alpha of the 16 x 16 RGBA one included.
+    std::vector<bool> used(icons.size(), false);
+    for (const resources::IconImage& art : resources::window_icons) {
+        SCOPED_TRACE(std::to_string(art.size) + " x " + std::to_string(art.size) + ", depth " +
+                     std::to_string(art.depth));
+        const std::vector<unsigned long> want = as_argb(art);
+        bool found = false;
+        for (std::size_t i = 0; i < icons.size() && !found; ++i)
+            if (!used[i] && icons[i].width == art.size && icons[i].argb == want) used[i] = found = true;
+        EXPECT_TRUE(found) << "not among the window's icons";
+    }
+
+    p.close_box();
+    EXPECT_TRUE(exits_with_zero(p)) << "after the close box";
+}
+
+TEST(Program, ShowsTheGreyWindowTheFourRulesAndTheLogo) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    Program p(x, plain_start);
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<Screenshot> shot = p.capture_settled();
+    ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
+    ASSERT_EQ(shot->width, 360);
+    ASSERT_EQ(shot->height, 595);
+    const Screenshot& s = *shot;
+
+    // Margins, the gap under the logo, the gaps right of the frames.
+    const int background[][2] = {{0, 0},    {359, 0},   {5, 300},  {354, 300}, {0, 594}, {359, 594},
+                                 {180, 50}, {345, 265}, {345, 440}, {10, 60},  {350, 10}, {25, 5}};
+    for (const auto& point : background)
+        EXPECT_EQ(s.at(point[0], point[1]), grey) << "at (" << point[0] << ", " << point[1] << ")";
+
+    // Each rule: one black row 195 pixels long, centred in its 5-pixel box.
+    for (int row : {112, 207, 382, 527}) {
+        SCOPED_TRACE("rule at row " + std::to_string(row));
+        for (int px = 40; px <= 234; ++px) ASSERT_EQ(s.at(px, row), black) << "at x " << px;
+        EXPECT_NE(s.at(39, row), black);
+        EXPECT_NE(s.at(235, row), black);
+        for (int px = 40; px <= 234; px += 13) {
+            EXPECT_NE(s.at(px, row - 1), black) << "above, at x " << px;
+            EXPECT_NE(s.at(px, row + 1), black) << "below, at x " << px;
+        }
+    }
+
+    // The logo, centred in its 251 x 35 button: the artwork pixel for pixel.
+    std::optional<std::pair<int, int>> logo_at;
+    for (int oy = 10; oy <= 11 && !logo_at; ++oy)
+        for (int ox = 49; ox <= 50 && !logo_at; ++ox) {
+            bool same = true;
+            for (int y = 0; y < resources::logo_height && same; ++y)
+                for (int px = 0; px < resources::logo_width && same; ++px) {
+                    const unsigned char* a = resources::logo_rgb + (y * resources::logo_width + px) * 3;
+                    same = s.at(ox + px, oy + y) == Rgb{a[0], a[1], a[2]};
+                }
+            if (same) logo_at = std::make_pair(ox, oy);
+        }
+    ASSERT_TRUE(logo_at.has_value()) << "the logo is not drawn centred on its button";
+    // Its border is the window's grey, and so is what surrounds it: no visible edge.
+    const auto [lx, ly] = *logo_at;
+    for (int px = lx - 3; px <= lx + resources::logo_width + 2; ++px)
+        for (int y : {ly - 3, ly - 1, ly, ly + resources::logo_height - 1, ly + resources::logo_height,
+                      ly + resources::logo_height + 2}) {
+            ASSERT_EQ(s.at(px, y), grey) << "at (" << px << ", " << y << ")";
+        }
+    for (int y = ly - 3; y <= ly + resources::logo_height + 2; ++y)
+        for (int px : {lx - 3, lx - 1, lx, lx + resources::logo_width - 1, lx + resources::logo_width,
+                       lx + resources::logo_width + 2}) {
+            ASSERT_EQ(s.at(px, y), grey) << "at (" << px << ", " << y << ")";
+        }
+    int inked = 0;
+    for (int y = ly; y < ly + resources::logo_height; ++y)
+        for (int px = lx; px < lx + resources::logo_width; ++px) inked += s.at(px, y) != grey;
+    EXPECT_GT(inked, 100) << "the logo shows hardly anything";
+
+    // Below the Storage frame only the hidden units choice would be: nothing is drawn there.
+    for (int y = 576; y < 595; ++y)
+        for (int px = 0; px < 360; ++px) ASSERT_EQ(s.at(px, y), grey) << "at (" << px << ", " << y << ")";
+
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+// main adds nothing to the window make_window builds: no scheme, no system colours, no options,
+// whatever the arguments and the environment say.
+TEST(Program, LooksExactlyAsTheWindowIsBuiltWhateverTheArgumentsOrScheme) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    std::optional<Screenshot> as_built;
+    {
+        uitest::WindowHarness harness;
+        ASSERT_TRUE(harness.start_error().empty()) << harness.start_error();
+        as_built = uitest::capture_window(fl_display, fl_xid(harness.window));
+        ASSERT_TRUE(as_built.has_value());
+    }
+    for (const Launch* launch : {&plain_start, &junk_start}) {
+        SCOPED_TRACE(launch == &plain_start ? "plain start" : "junk arguments and FLTK_SCHEME");
+        Program p(x, *launch);
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        EXPECT_EQ(p.wm_name(), title);
+        expect_fixed_size(p);
+        EXPECT_TRUE(p.shows(*as_built)) << "the window looks different: "
+                                        << p.capture().value_or(Screenshot{}).difference(*as_built);
+        p.take_focus();
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+}
+
+// A stand-in for the desktop's opener: appends each argument it gets as a line.
+class StubOpener {
+public:
+    StubOpener() {
+        const std::string script = dir.path() + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";
+        chmod(script.c_str(), 0755);
+    }
+    std::string log() const { return dir.path() + "/opened"; }
+    std::string path_variable() const { return dir.path() + ":/usr/bin:/bin"; }
+
+    // Waits for `count` lines, then watches a little longer for more: an absence needs some wait.
+    std::vector<std::string> lines_once(std::size_t count) const {
+        const double deadline = uitest::seconds_now() + 10.0;
+        while (uitest::read_lines(log()).size() < count && uitest::seconds_now() < deadline) settle(0.01);
+        settle(0.3);
+        return uitest::read_lines(log());
+    }
+
+private:
+    static void settle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    uitest::TempDir dir;
+};
+
+TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressDraggedOff) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    StubOpener opener;
+    Program p(x, {{}, {{"PATH", opener.path_variable()}}});
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<Screenshot> untouched = p.capture_settled();
+    ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
+
+    // Pressed on the logo, dragged off and released away from it. The logo takes the focus on
+    // the press and shows it: once that is on screen the drag starts from a program that keeps up.
+    p.move_to(logo_x, logo_y);
+    p.press();
+    p.shows_other_than(*untouched, 2.0);
+    p.glide_to(logo_x, logo_y, 10, 300);
+    p.release();
+
+    p.click(logo_x, logo_y);
+    p.pointer_away();
+    EXPECT_EQ(opener.lines_once(1), std::vector<std::string>{BRIMLO_TEST_HOME_URL});
+
+    p.click(logo_x, logo_y);
+    p.pointer_away();
+    EXPECT_EQ(opener.lines_once(2), (std::vector<std::string>{BRIMLO_TEST_HOME_URL, BRIMLO_TEST_HOME_URL}));
+    EXPECT_EQ(p.zombie_children(), std::vector<pid_t>{});
+
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+TEST(Logo, WithNoOpenerInstalledAClickChangesNothing) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    // The same click with an opener, for the picture the window must show afterwards.
+    std::optional<Screenshot> after_click;
+    {
+        StubOpener opener;
+        Program p(x, {{}, {{"PATH", opener.path_variable()}}});
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
+        p.click(logo_x, logo_y);
+        p.pointer_away();
+        ASSERT_EQ(opener.lines_once(1).size(), 1u);
+        after_click = p.capture_settled();
+        ASSERT_TRUE(after_click.has_value());
+        p.take_focus();
+        p.key(XK_Escape);
+        ASSERT_TRUE(exits_with_zero(p));
+    }
+
+    uitest::TempDir empty;  // a PATH where no opener can be found
+    Program p(x, {{}, {{"PATH", empty.path()}}});
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
+    p.click(logo_x, logo_y);
+    p.pointer_away();
+    EXPECT_TRUE(p.shows(*after_click)) << p.capture().value_or(Screenshot{}).difference(*after_click);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.zombie_children(), std::vector<pid_t>{});
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+}  // namespace
