@@ -13,6 +13,8 @@
 
 #include "calc/units.h"
 
+#include "tests/calc/comma_locale.h"
+
 namespace {
 
 using calc::Units;
@@ -149,15 +151,7 @@ TEST(UnitsFromRow, RowsOutsideTheTableMeanDecimalBytes) {
     EXPECT_EQ(calc::units_from_row(3), Units::decimal_bytes);
 }
 
-// A comma-decimal locale must not turn the point into a comma.
-class CommaLocaleFormat : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
+using CommaLocaleFormat = CommaLocale;
 
 TEST_F(CommaLocaleFormat, PointStaysAPoint) {
     EXPECT_EQ(calc::format_quantity(20974204.0f, Units::decimal_bytes), "20.97 MBytes");

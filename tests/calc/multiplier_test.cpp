@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/calc/comma_locale.h"
+
 namespace {
 
 std::uint32_t bits_of(float f) {
@@ -219,14 +221,7 @@ TEST(ReadMultiplier, MatchesStrtodOnRandomTexts) {
     EXPECT_EQ(mismatches, 0);
 }
 
-class CommaLocaleMultiplier : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
+using CommaLocaleMultiplier = CommaLocale;
 
 TEST_F(CommaLocaleMultiplier, PointIsTheOnlyDecimalPoint) {
     EXPECT_SAME_FLOAT(calc::read_multiplier("1.5"), 1.5f);
