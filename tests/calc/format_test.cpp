@@ -12,7 +12,6 @@
 #include <string>
 
 #include "calc/units.h"
-
 #include "tests/calc/comma_locale.h"
 
 namespace {
