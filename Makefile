@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench package package-check clean
+.PHONY: all setup configure build run test bench package package-check hardening clean
 
 all: build
 
@@ -32,6 +32,9 @@ package: setup
 
 package-check: setup
 	JOBS=$(JOBS) scripts/check-package.sh $(PKG_BUILD)
+
+hardening: setup
+	scripts/hardening.sh
 
 clean:
 	rm -rf $(BUILD)
