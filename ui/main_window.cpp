@@ -21,6 +21,7 @@
 #include "ui/home_page.h"
 #include "ui/platform.h"
 #include "ui/rate_calculator.h"
+#include "ui/toolkit_guards.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ Fl_Double_Window* RateCalculator::make_window() {
     window->color(fl_rgb_color(220, 220, 220));
     window->xclass(ui::window_class);
     ui::set_window_icons(*window);
+    ui::guard_open_lists();
 
     add_logo_button(50, 10, 251, 35);
 
@@ -184,7 +186,7 @@ Fl_Double_Window* RateCalculator::make_window() {
     add_sign(60, 470, 40, 25);
     time_choice = add_choice(80, 470, 155, 20, "Time", calc::time_table, FL_WHEN_RELEASE, cb_recalculate, this);
     add_sign(60, 500, 40, 25);
-    multiplier_input = new Fl_Float_Input(175, 500, 60, 20, "Multiplier");
+    multiplier_input = new ui::MultiplierInput(175, 500, 60, 20, "Multiplier");
     apply(styles().multiplier, multiplier_input);
     multiplier_input->when(FL_WHEN_RELEASE);
     multiplier_input->callback(cb_recalculate, this);

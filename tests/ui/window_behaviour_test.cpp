@@ -397,3 +397,65 @@ TEST_F(WindowTest, DisplayUnitsCanNeitherBeClickedNorReachedByTab) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste as the toolkit delivers it once the selection's owner has answered.
+int deliver_paste(Fl_Widget& field, std::string text) {
+    Fl::e_text = text.data();
+    Fl::e_length = static_cast<int>(text.size());
+    const int used = field.handle(FL_PASTE);
+    Fl::e_text = nullptr;
+    Fl::e_length = 0;
+    return used;
+}
+
+class MultiplierPaste : public WindowTest {};
+
+// Ctrl+V then Tab at once: the text lands after the field has lost the focus and must still count.
+TEST_F(MultiplierPaste, ArrivingAfterTheFocusLeftRecomputesOnce) {
+    harness.click(*calc.multiplier_input);
+    harness.key(XK_Tab);
+    ASSERT_TRUE(harness.pump_until([&] { return Fl::focus() != calc.multiplier_input; }));
+    log->clear();
+    set_sentinels(calc);
+
+    EXPECT_EQ(deliver_paste(*calc.multiplier_input, "2.5"), 1);
+    EXPECT_STREQ(calc.multiplier_input->value(), "2.5");
+    EXPECT_EQ(log->entries().size(), 1u);
+    expect_texts(calc, {"20.97 MBytes/sec", "192.00 KBytes/sec", "190.50 GBytes"});
+}
+
+// While the field has the focus a paste is an edit like typing: it counts when the focus leaves.
+TEST_F(MultiplierPaste, IntoTheFocusedFieldWaitsForTheFocusToLeave) {
+    harness.click(*calc.multiplier_input);
+    ASSERT_EQ(Fl::focus(), calc.multiplier_input);
+    log->clear();
+    set_sentinels(calc);
+
+    EXPECT_EQ(deliver_paste(*calc.multiplier_input, "2.5"), 1);
+    EXPECT_TRUE(log->entries().empty());
+    expect_texts(calc, {sentinel, sentinel, sentinel});
+    harness.key(XK_Tab);
+    ASSERT_TRUE(harness.pump_until([&] { return log->entries().size() == 1; }));
+    expect_texts(calc, {"20.97 MBytes/sec", "192.00 KBytes/sec", "190.50 GBytes"});
+}
+
+// The toolkit's undo breaks on edits of 32767 or more characters, so the field holds far fewer.
+TEST_F(MultiplierPaste, LongerThanTheFieldHoldsIsRefused) {
+    harness.click(*calc.multiplier_input);
+    log->clear();
+    for (const std::size_t length : {std::size_t{1025}, std::size_t{40000}}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(deliver_paste(*calc.multiplier_input, std::string(length, '7')), 1);
+        EXPECT_STREQ(calc.multiplier_input->value(), "1");
+    }
+    EXPECT_EQ(deliver_paste(*calc.multiplier_input, "2" + std::string(1023, '0')), 1);
+    EXPECT_EQ(calc.multiplier_input->size(), 1024);
+    harness.type("9");
+    harness.settle();
+    EXPECT_EQ(calc.multiplier_input->size(), 1024);
+    EXPECT_TRUE(log->entries().empty());
+}
+
+}  // namespace

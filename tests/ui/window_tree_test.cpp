@@ -212,7 +212,13 @@ TEST_F(WindowTree, ChildrenHaveTheirClassGeometryCaptionLooksAndWiring) {
         const Child& want = children[i];
         const Fl_Widget& got = *window.child(i);
         SCOPED_TRACE("child " + std::to_string(i + 1) + ", " + kind_name(want.kind) + " " + caption_text(want.caption));
-        ASSERT_EQ(typeid(got), kind_type(want.kind)) << "is a " << typeid(got).name();
+        if (want.kind == Kind::float_input) {
+            // The multiplier is a guarded kind of Fl_Float_Input; every other widget is exactly its class.
+            ASSERT_NE(dynamic_cast<const Fl_Float_Input*>(&got), nullptr) << "is a " << typeid(got).name();
+            ASSERT_EQ(got.type(), FL_FLOAT_INPUT);
+        } else {
+            ASSERT_EQ(typeid(got), kind_type(want.kind)) << "is a " << typeid(got).name();
+        }
         EXPECT_EQ(got.parent(), &window);
         EXPECT_EQ(got.x(), want.x);
         EXPECT_EQ(got.y(), want.y);

@@ -1,0 +1,43 @@
+// Guards against faults of the toolkit's own input handling that a user can reach.
+#include "ui/toolkit_guards.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+namespace ui {
+namespace {
+
+bool is_backward_key() {
+    const int key = Fl::event_key();
+    return key == FL_BackSpace || (key == FL_Tab && Fl::event_shift()) || key == 0xfe20;  // ISO_Left_Tab
+}
+
+int dispatch(int event, Fl_Window* window) {
+    if (event == FL_KEYBOARD && Fl::grab() != nullptr && is_backward_key()) return 1;
+    return Fl::handle_(event, window);
+}
+
+}  // namespace
+
+void guard_open_lists() { Fl::event_dispatch(dispatch); }
+
+MultiplierInput::MultiplierInput(int x, int y, int w, int h, const char* label)
+    : Fl_Float_Input(x, y, w, h, label) {
+    maximum_size(max_length);
+}
+
+int MultiplierInput::handle(int event) {
+    if (event != FL_PASTE) return Fl_Float_Input::handle(event);
+    // An accepted paste replaces the whole text.
+    if (Fl::event_length() > max_length) {
+        fl_beep();
+        return 1;
+    }
+    const bool late = Fl::focus() != this;
+    const int used = Fl_Float_Input::handle(event);
+    if (late && changed()) do_callback();
+    return used;
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// Guards against faults of the toolkit's own input handling that a user can reach.
+#pragma once
+
+#include <FL/Fl_Float_Input.H>
+
+namespace ui {
+
+// In an open pull-down list, BackSpace and Shift+Tab make the toolkit's menu
+// code read before its array of open menus once the pointer has left the
+// list, and the program crashes. While a list holds the grab these two keys
+// are dropped; Up still moves to the previous item.
+void guard_open_lists();
+
+// The multiplier field. Two faults of the toolkit's text fields are kept out:
+// - undo after an edit of 32767 or more characters copies from outside the
+//   field's buffers, so the text is kept far shorter (a pasted text longer
+//   than the field can hold is refused, like any paste that is no number);
+// - a paste delivered after the field has lost the focus (Ctrl+V and Tab in
+//   one go) edits the text with no focus change left to report it, so such
+//   a late paste runs the callback itself.
+class MultiplierInput : public Fl_Float_Input {
+public:
+    static constexpr int max_length = 1024;
+
+    MultiplierInput(int x, int y, int w, int h, const char* label);
+    int handle(int event) override;
+};
+
+}  // namespace ui
