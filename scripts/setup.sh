@@ -10,7 +10,7 @@ packages=(
   # hardening: sanitizer and fuzzer runtimes, memcheck
   libclang-rt-14-dev valgrind
   # install tree and package checks
-  desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git
+  desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git man-db
 )
 
 missing=()
