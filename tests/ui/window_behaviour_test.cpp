@@ -458,4 +458,25 @@ TEST_F(MultiplierPaste, LongerThanTheFieldHoldsIsRefused) {
     EXPECT_TRUE(log->entries().empty());
 }
 
+class OpenList : public WindowTest {};
+
+// The toolkit's list reads before its array of open menus on these keys once the pointer has
+// pointed at an item and left the list; there they must do nothing.
+TEST_F(OpenList, BackwardKeysAfterThePointerLeftDoNothing) {
+    auto pause = [this] { harness.pump_until([] { return false; }, 0.1); };
+    ASSERT_TRUE(harness.open_and_dismiss(*calc.frame_size_choice, false, [&] {
+        harness.move_to(150, 160);  // over the second item
+        pause();
+        harness.move_to(300, 424);  // off the list
+        pause();
+        harness.key(XK_BackSpace);
+        pause();
+        harness.key(XK_Tab, harness.shift);
+        pause();
+    }));
+    EXPECT_EQ(calc.frame_size_choice->value(), 0);
+    EXPECT_TRUE(log->entries().empty());
+    expect_texts(calc, initial_texts);
+}
+
 }  // namespace
