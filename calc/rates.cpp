@@ -16,28 +16,44 @@ constexpr double bits_per_byte = 8.0;
 
 }  // namespace
 
-Quantities compute_quantities(const Selection& selection, Units units, float multiplier) {
-    const double pixels = row_value(frame_size_table, selection.frame_size);
-    const double fps = row_value(frame_rate_table, selection.frame_rate);
-    const double compression = row_value(compression_table, selection.compression);
-    const double samples = row_value(sample_rate_table, selection.sample_rate);
-    const double sample_bytes = row_value(bits_per_sample_table, selection.bits_per_sample);
-    const double channels = row_value(channels_table, selection.channels);
-    const double seconds = row_value(time_table, selection.time);
+Inputs inputs_of(const Selection& selection) {
+    return {
+        row_value(frame_size_table, selection.frame_size),
+        row_value(frame_rate_table, selection.frame_rate),
+        row_value(compression_table, selection.compression),
+        selection.compression == compression_row_hdv_720p || selection.compression == compression_row_hdv_1080i,
+        row_value(sample_rate_table, selection.sample_rate),
+        row_value(bits_per_sample_table, selection.bits_per_sample),
+        row_value(channels_table, selection.channels),
+        row_value(time_table, selection.time),
+    };
+}
+
+float storage_total(float video_rate, float audio_rate, double seconds, float multiplier) {
+    const double sum = static_cast<double>(audio_rate) + static_cast<double>(video_rate);
+    return store(sum * seconds * static_cast<double>(multiplier));
+}
+
+Quantities compute_quantities(const Inputs& in, Units units, float multiplier) {
+    const double pixels = in.pixels;
+    const double fps = in.frame_rate;
+    const double compression = in.compression;
     const bool bits = units == Units::bits;
 
-    // The HDV rows already hold the stream's bytes per second.
-    const bool whole_stream = selection.compression == compression_row_hdv_720p ||
-                              selection.compression == compression_row_hdv_1080i;
-    float video = whole_stream ? store(compression) : store(compression * fps * pixels);
+    float video = in.whole_stream ? store(compression) : store(compression * fps * pixels);
     if (bits) video = store(video * bits_per_byte);
 
+    const double channels = in.channels;
+    const double sample_bytes = in.sample_bytes;
+    const double samples = in.sample_rate;
     float audio = store(channels * sample_bytes * samples);
     if (bits) audio = store(audio * bits_per_byte);
 
-    const double sum = static_cast<double>(audio) + static_cast<double>(video);
-    const float storage = store(sum * seconds * static_cast<double>(multiplier));
-    return {video, audio, storage};
+    return {video, audio, storage_total(video, audio, in.seconds, multiplier)};
+}
+
+Quantities compute_quantities(const Selection& selection, Units units, float multiplier) {
+    return compute_quantities(inputs_of(selection), units, multiplier);
 }
 
 ResultTexts result_texts(const Quantities& quantities, Units units) {

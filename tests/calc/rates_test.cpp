@@ -173,9 +173,9 @@ TEST(ComputeQuantities, HdvRowsIgnoreFrameSizeAndRate) {
 
 TEST(ComputeQuantities, OtherCompressionsScaleWithFrameSizeAndRate) {
     // "8-bit RGBA" at "4096x3072 (4K)" and "60 fps": the largest video rate, exact in a float.
-    EXPECT_EQ(calc::compute_quantities({6, 9, 2, 2, 1, 1, 4}, Units::decimal_bytes, 1.0f).video_rate, 3019898880.0f);
+    EXPECT_EQ(calc::compute_quantities(calc::Selection{6, 9, 2, 2, 1, 1, 4}, Units::decimal_bytes, 1.0f).video_rate, 3019898880.0f);
     // A row past the compression table is 0, not a whole-stream rate.
-    EXPECT_EQ(calc::compute_quantities({0, 5, 9, 2, 1, 1, 4}, Units::decimal_bytes, 1.0f).video_rate, 0.0f);
+    EXPECT_EQ(calc::compute_quantities(calc::Selection{0, 5, 9, 2, 1, 1, 4}, Units::decimal_bytes, 1.0f).video_rate, 0.0f);
 }
 
 TEST(ResultTexts, FromQuantitiesAppendsPerSecondToTheRatesOnly) {

@@ -1,0 +1,151 @@
+// Unsigned integers of any size, on 32-bit limbs.
+#include "calc/big_unsigned.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace calc {
+
+BigUnsigned::BigUnsigned(std::uint64_t value) {
+    for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
+}
+
+void BigUnsigned::trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+}
+
+unsigned BigUnsigned::bit_length() const {
+    if (limbs_.empty()) return 0;
+    unsigned bits = static_cast<unsigned>(limbs_.size() - 1) * 32;
+    for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) ++bits;
+    return bits;
+}
+
+bool BigUnsigned::bit(unsigned index) const {
+    const std::size_t limb = index / 32;
+    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1u) != 0;
+}
+
+bool BigUnsigned::any_bit_below(unsigned index) const {
+    const std::size_t whole = std::min<std::size_t>(index / 32, limbs_.size());
+    for (std::size_t i = 0; i < whole; ++i)
+        if (limbs_[i] != 0) return true;
+    if (whole < limbs_.size() && index % 32 != 0) return (limbs_[whole] & ((1u << (index % 32)) - 1)) != 0;
+    return false;
+}
+
+std::uint64_t BigUnsigned::bits_from(unsigned index) const {
+    std::uint64_t out = 0;
+    for (unsigned i = 0; i < 64; ++i)
+        if (bit(index + i)) out |= std::uint64_t{1} << i;
+    return out;
+}
+
+BigUnsigned& BigUnsigned::multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+        const std::uint64_t t = std::uint64_t{limb} * factor + carry;
+        limb = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    trim();
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::multiply(const BigUnsigned& factor) {
+    std::vector<std::uint32_t> product(limbs_.size() + factor.limbs_.size(), 0);
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < factor.limbs_.size(); ++j) {
+            const std::uint64_t t = std::uint64_t{limbs_[i]} * factor.limbs_[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + factor.limbs_.size()] = static_cast<std::uint32_t>(carry);
+    }
+    limbs_ = std::move(product);
+    trim();
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::add(std::uint32_t addend) { return add(BigUnsigned(addend)); }
+
+BigUnsigned& BigUnsigned::add(const BigUnsigned& addend) {
+    if (limbs_.size() < addend.limbs_.size()) limbs_.resize(addend.limbs_.size(), 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        const std::uint64_t t = std::uint64_t{limbs_[i]} + (i < addend.limbs_.size() ? addend.limbs_[i] : 0) + carry;
+        limbs_[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::subtract(const BigUnsigned& subtrahend) {
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        const std::uint64_t s = (i < subtrahend.limbs_.size() ? subtrahend.limbs_[i] : 0) + borrow;
+        borrow = limbs_[i] < s ? 1 : 0;
+        limbs_[i] = static_cast<std::uint32_t>((std::uint64_t{limbs_[i]} | (borrow << 32)) - s);
+    }
+    trim();
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::shift_left(unsigned bits) {
+    if (limbs_.empty()) return *this;
+    const unsigned small = bits % 32;
+    if (small != 0) {
+        std::uint32_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint32_t next = limb >> (32 - small);
+            limb = (limb << small) | carry;
+            carry = next;
+        }
+        if (carry != 0) limbs_.push_back(carry);
+    }
+    limbs_.insert(limbs_.begin(), bits / 32, 0u);
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::multiply_pow5(unsigned exponent) {
+    constexpr std::uint32_t pow5_13 = 1220703125u;  // the largest power of 5 in 32 bits
+    for (; exponent >= 13; exponent -= 13) multiply(pow5_13);
+    std::uint32_t rest = 1;
+    for (; exponent > 0; --exponent) rest *= 5;
+    return multiply(rest);
+}
+
+std::uint32_t BigUnsigned::divide(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        const std::uint64_t current = (remainder << 32) | limbs_[i];
+        limbs_[i] = static_cast<std::uint32_t>(current / divisor);
+        remainder = current % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
+}
+
+std::string BigUnsigned::to_decimal() const {
+    if (limbs_.empty()) return "0";
+    BigUnsigned rest = *this;
+    std::string reversed;
+    while (!rest.is_zero()) {
+        std::uint32_t chunk = rest.divide(1000000000u);
+        for (int i = 0; i < 9; ++i, chunk /= 10) reversed += static_cast<char>('0' + chunk % 10);
+    }
+    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
+    return std::string(reversed.rbegin(), reversed.rend());
+}
+
+int compare(const BigUnsigned& a, const BigUnsigned& b) {
+    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    for (std::size_t i = a.limbs_.size(); i-- > 0;)
+        if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+    return 0;
+}
+
+}  // namespace calc
