@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <FL/Fl_Double_Window.H>
@@ -240,7 +241,7 @@ private:
     uitest::TempDir dir;
 };
 
-TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressDraggedOff) {
+TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressTakenOff) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
     StubOpener opener;
@@ -256,6 +257,12 @@ TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressDraggedOff) {
     p.shows_other_than(*untouched, 2.0);
     p.glide_to(logo_x, logo_y, 10, 300);
     p.release();
+
+    // Flicked off: the release comes in the same burst as the motion, away from the logo.
+    for (const auto& [to_x, to_y] : {std::pair{10, 300}, std::pair{-60, 200}}) {
+        p.move_to(logo_x, logo_y);
+        p.flick_to(to_x, to_y);
+    }
 
     p.click(logo_x, logo_y);
     p.pointer_away();
