@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -214,6 +215,42 @@ TEST(Program, LooksExactlyAsTheWindowIsBuiltWhateverTheArgumentsOrScheme) {
         p.take_focus();
         p.key(XK_Escape);
         EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+}
+
+// The calculator keeps nothing of its own. The toolkit's first options lookup, made when the window
+// is built, creates its own options file in the home folder, and it is left with no entries.
+TEST(Program, LeavesOnlyTheToolkitsOptionsFileInAnEmptyHomeFolder) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    uitest::TempDir home;
+    Program p(x, {{}, {{"HOME", home.path()}}});
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<Screenshot> untouched = p.capture_settled();
+    ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
+
+    // The presets' list opened and closed, the multiplier edited, the logo's tooltip shown.
+    p.take_focus();
+    p.click(137, 95);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    p.key(XK_Escape);
+    p.click(205, 510);
+    for (const KeySym sym : {XK_End, XK_BackSpace, XK_2, XK_Tab}) p.key(sym);
+    EXPECT_TRUE(p.shows_other_than(*untouched, 5.0)) << "the edit showed nothing";
+    p.move_to(logo_x, logo_y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    p.close_box();
+    ASSERT_TRUE(exits_with_zero(p)) << "after the close box";
+
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+        entries.push_back(std::filesystem::relative(entry.path(), home.path()).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".fltk", ".fltk/fltk.org", ".fltk/fltk.org/fltk.prefs"}));
+    // Comments and group names only: no option and nothing of the calculator's.
+    for (const std::string& line : uitest::read_lines(home.path() + "/.fltk/fltk.org/fltk.prefs")) {
+        const bool bare = line.empty() || line[0] == ';' || (line.front() == '[' && line.back() == ']');
+        EXPECT_TRUE(bare) << "entry \"" << line << "\"";
     }
 }
 
