@@ -23,8 +23,8 @@ int dispatch(int event, Fl_Window* window) {
 void guard_open_lists() { Fl::event_dispatch(dispatch); }
 
 int LogoButton::handle(int event) {
-    // A drag to the release point first: the button takes back its pressed
-    // look when the pointer is off it, and keeps it when the pointer is on it.
+    // A drag to the release point first: the button judges a drag by where the
+    // pointer is, so at the release it is pressed exactly when the pointer is on it.
     if (event == FL_RELEASE) Fl_Button::handle(FL_DRAG);
     return Fl_Button::handle(event);
 }
