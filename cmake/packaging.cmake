@@ -86,8 +86,9 @@ streams need.
 
 Choose a duration and a multiplier, and it shows how much storage the
 recording takes. Results use decimal prefixes (KBytes, MBytes, GBytes). The
-program works in one fixed-size window, reads and writes no files and keeps no
-settings.]])
+program works in one fixed-size window and keeps no settings of its own; its
+toolkit, FLTK, keeps a small options file of its own in the home folder
+(~/.fltk), and when run as root also under /etc/fltk.]])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-pre-build.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

@@ -5,7 +5,6 @@
 
 #include <FL/Enumerations.H>
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Float_Input.H>
@@ -104,7 +103,7 @@ void add_items(Fl_Choice* choice, const calc::OptionTable<N>& table) {
 
 void add_logo_button(int x, int y, int w, int h) {
     // A NULL label, not "", so the image is drawn centred.
-    auto* logo = new Fl_Button(x, y, w, h);
+    auto* logo = new ui::LogoButton(x, y, w, h);
     logo->tooltip(ui::home_url);
     logo->image(logo_image);
     logo->box(FL_NO_BOX);

@@ -22,6 +22,13 @@ int dispatch(int event, Fl_Window* window) {
 
 void guard_open_lists() { Fl::event_dispatch(dispatch); }
 
+int LogoButton::handle(int event) {
+    // A drag to the release point first: the button judges a drag by where the
+    // pointer is, so at the release it is pressed exactly when the pointer is on it.
+    if (event == FL_RELEASE) Fl_Button::handle(FL_DRAG);
+    return Fl_Button::handle(event);
+}
+
 MultiplierInput::MultiplierInput(int x, int y, int w, int h, const char* label)
     : Fl_Float_Input(x, y, w, h, label) {
     maximum_size(max_length);

@@ -1,6 +1,7 @@
 // Guards against faults of the toolkit's own input handling that a user can reach.
 #pragma once
 
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
 
 namespace ui {
@@ -10,6 +11,16 @@ namespace ui {
 // list, and the program crashes. While a list holds the grab these two keys
 // are dropped; Up still moves to the previous item.
 void guard_open_lists();
+
+// The logo's button. The toolkit reports pointer motion only after the other
+// events read with it, so a press that leaves the button and is released in
+// the same burst (a quick flick) still finds the button pressed and would
+// open the link. The release is judged by where the pointer is at that moment.
+class LogoButton : public Fl_Button {
+public:
+    LogoButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+    int handle(int event) override;
+};
 
 // The multiplier field. Two faults of the toolkit's text fields are kept out:
 // - undo after an edit of 32767 or more characters copies from outside the

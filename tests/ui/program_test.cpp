@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <FL/Fl_Double_Window.H>
@@ -216,6 +218,42 @@ TEST(Program, LooksExactlyAsTheWindowIsBuiltWhateverTheArgumentsOrScheme) {
     }
 }
 
+// The calculator keeps nothing of its own. The toolkit's first options lookup, made when the window
+// is built, creates its own options file in the home folder, and it is left with no entries.
+TEST(Program, LeavesOnlyTheToolkitsOptionsFileInAnEmptyHomeFolder) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    uitest::TempDir home;
+    Program p(x, {{}, {{"HOME", home.path()}}});
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<Screenshot> untouched = p.capture_settled();
+    ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
+
+    // The presets' list opened and closed, the multiplier edited, the logo's tooltip shown.
+    p.take_focus();
+    p.click(137, 95);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    p.key(XK_Escape);
+    p.click(205, 510);
+    for (const KeySym sym : {XK_End, XK_BackSpace, XK_2, XK_Tab}) p.key(sym);
+    EXPECT_TRUE(p.shows_other_than(*untouched, 5.0)) << "the edit showed nothing";
+    p.move_to(logo_x, logo_y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    p.close_box();
+    ASSERT_TRUE(exits_with_zero(p)) << "after the close box";
+
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+        entries.push_back(std::filesystem::relative(entry.path(), home.path()).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".fltk", ".fltk/fltk.org", ".fltk/fltk.org/fltk.prefs"}));
+    // Comments and group names only: no option and nothing of the calculator's.
+    for (const std::string& line : uitest::read_lines(home.path() + "/.fltk/fltk.org/fltk.prefs")) {
+        const bool bare = line.empty() || line[0] == ';' || (line.front() == '[' && line.back() == ']');
+        EXPECT_TRUE(bare) << "entry \"" << line << "\"";
+    }
+}
+
 // A stand-in for the desktop's opener: appends each argument it gets as a line.
 class StubOpener {
 public:
@@ -240,7 +278,7 @@ private:
     uitest::TempDir dir;
 };
 
-TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressDraggedOff) {
+TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressTakenOff) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
     StubOpener opener;
@@ -256,6 +294,12 @@ TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressDraggedOff) {
     p.shows_other_than(*untouched, 2.0);
     p.glide_to(logo_x, logo_y, 10, 300);
     p.release();
+
+    // Flicked off: the release comes in the same burst as the motion, away from the logo.
+    for (const auto& [to_x, to_y] : {std::pair{10, 300}, std::pair{-60, 200}}) {
+        p.move_to(logo_x, logo_y);
+        p.flick_to(to_x, to_y);
+    }
 
     p.click(logo_x, logo_y);
     p.pointer_away();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Float_Input.H>
@@ -351,6 +352,117 @@ TEST_P(MultiplierLeave, RecalculatesOnceOnlyWhenLeftAfterAnEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MultiplierLeave, ::testing::ValuesIn(multiplier_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// --- The logo ------------------------------------------------------------------------------------
+
+// Ways to handle the logo, each in real input; a flick or a burst sends its events in one go.
+enum class Gesture {
+    click,
+    flick_off,                    // pressed, moved far off and released in one burst
+    flick_out_of_window,          // the same, released beyond the window's edge
+    slow_drag_off,                // pressed, moved off in steps handled one by one, released there
+    slow_drag_off_and_back,       // the same, back on the logo before the release
+    drag_off_then_back_in_burst,  // off in steps, then back on and released in one burst
+    space_on_focus,               // Shift+Tab from the presets to the logo, then Space
+};
+
+struct LogoCase {
+    const char* name;
+    Gesture gesture;
+    int opens;
+};
+
+const LogoCase logo_cases[] = {
+    {"Click", Gesture::click, 1},
+    {"FlickOff", Gesture::flick_off, 0},
+    {"FlickOutOfTheWindow", Gesture::flick_out_of_window, 0},
+    {"SlowDragOff", Gesture::slow_drag_off, 0},
+    {"SlowDragOffAndBack", Gesture::slow_drag_off_and_back, 1},
+    {"DragOffThenBackInABurst", Gesture::drag_off_then_back_in_burst, 1},
+    {"SpaceOnTheFocusedLogo", Gesture::space_on_focus, 1},
+};
+
+// The logo with its callback counted instead: the real one starts the desktop's opener.
+class LogoGesture : public WindowTest, public ::testing::WithParamInterface<LogoCase> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        logo = dynamic_cast<Fl_Button*>(harness.window->child(0));
+        ASSERT_NE(logo, nullptr);
+        ASSERT_NE(logo->image(), nullptr) << "child 1 is not the logo";
+        logo->callback([](Fl_Widget*, void* count) { ++*static_cast<int*>(count); }, &opens);
+    }
+
+    static constexpr int centre_x = 175, centre_y = 27;
+    // On the window, left of the frames, on no widget.
+    static constexpr int off_x = 10, off_y = 300;
+
+    void drag_slowly(int from_x, int from_y, int to_x, int to_y) {
+        for (int step = 1; step <= 5; ++step)
+            harness.move_to(from_x + (to_x - from_x) * step / 5, from_y + (to_y - from_y) * step / 5);
+    }
+
+    void perform(Gesture gesture) {
+        switch (gesture) {
+        case Gesture::click: harness.click(centre_x, centre_y); return;
+        case Gesture::flick_off:
+            harness.move_to(centre_x, centre_y);
+            harness.flick_to(off_x, off_y);
+            return;
+        case Gesture::flick_out_of_window:
+            harness.move_to(centre_x, centre_y);
+            harness.flick_to(-60, 200);
+            return;
+        case Gesture::slow_drag_off:
+            harness.move_to(centre_x, centre_y);
+            harness.press();
+            drag_slowly(centre_x, centre_y, off_x, off_y);
+            harness.release();
+            return;
+        case Gesture::slow_drag_off_and_back:
+            harness.move_to(centre_x, centre_y);
+            harness.press();
+            drag_slowly(centre_x, centre_y, off_x, off_y);
+            drag_slowly(off_x, off_y, centre_x + 20, centre_y);
+            harness.release();
+            return;
+        case Gesture::drag_off_then_back_in_burst:
+            harness.move_to(centre_x, centre_y);
+            harness.press();
+            drag_slowly(centre_x, centre_y, off_x, off_y);
+            harness.release_at(centre_x, centre_y);
+            return;
+        case Gesture::space_on_focus:
+            harness.key(XK_Tab, harness.shift);
+            ASSERT_EQ(Fl::focus(), logo) << "Shift+Tab from the presets did not reach the logo";
+            harness.key(XK_space);
+            return;
+        }
+    }
+
+    Fl_Button* logo = nullptr;
+    int opens = 0;
+};
+
+TEST_P(LogoGesture, OpensOnlyWhenReleasedOnTheLogo) {
+    const LogoCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(perform(c.gesture));
+    // After a key the button shows itself pressed for a moment.
+    harness.pump_until([this] { return logo->value() == 0; }, 1.0);
+    EXPECT_EQ(opens, c.opens);
+    EXPECT_EQ(logo->value(), 0) << "the logo is left pressed";
+    EXPECT_EQ(log->entries(), Log{});
+    expect_texts(calc, initial_texts);
+
+    // Nothing is left half done: the next click opens once more.
+    harness.move_to(off_x, off_y);
+    harness.click(centre_x, centre_y);
+    EXPECT_EQ(opens, c.opens + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, LogoGesture, ::testing::ValuesIn(logo_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- The hidden units choice ---------------------------------------------------------------------

@@ -213,9 +213,12 @@ TEST_F(WindowTree, ChildrenHaveTheirClassGeometryCaptionLooksAndWiring) {
         const Fl_Widget& got = *window.child(i);
         SCOPED_TRACE("child " + std::to_string(i + 1) + ", " + kind_name(want.kind) + " " + caption_text(want.caption));
         if (want.kind == Kind::float_input) {
-            // The multiplier is a guarded kind of Fl_Float_Input; every other widget is exactly its class.
+            // The multiplier and the logo are guarded kinds of their classes; every other widget is exactly its class.
             ASSERT_NE(dynamic_cast<const Fl_Float_Input*>(&got), nullptr) << "is a " << typeid(got).name();
             ASSERT_EQ(got.type(), FL_FLOAT_INPUT);
+        } else if (want.kind == Kind::button) {
+            ASSERT_NE(dynamic_cast<const Fl_Button*>(&got), nullptr) << "is a " << typeid(got).name();
+            ASSERT_EQ(got.type(), FL_NORMAL_BUTTON);
         } else {
             ASSERT_EQ(typeid(got), kind_type(want.kind)) << "is a " << typeid(got).name();
         }

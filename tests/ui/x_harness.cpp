@@ -224,6 +224,26 @@ void WindowHarness::click(int x, int y) {
     settle();
 }
 
+void WindowHarness::release_at(int x, int y) {
+    int rx = 0, ry = 0;
+    root_origin(rx, ry);
+    XTestFakeMotionEvent(fl_display, DefaultScreen(fl_display), rx + x, ry + y, CurrentTime);
+    XTestFakeButtonEvent(fl_display, 1, False, CurrentTime);
+    XFlush(fl_display);
+    settle();
+}
+
+void WindowHarness::flick_to(int x, int y) {
+    // The position first: asking the server for it would send the press on its own.
+    int rx = 0, ry = 0;
+    root_origin(rx, ry);
+    XTestFakeButtonEvent(fl_display, 1, True, CurrentTime);
+    XTestFakeMotionEvent(fl_display, DefaultScreen(fl_display), rx + x, ry + y, CurrentTime);
+    XTestFakeButtonEvent(fl_display, 1, False, CurrentTime);
+    XFlush(fl_display);
+    settle();
+}
+
 void WindowHarness::click(const Fl_Widget& widget) { click(widget.x() + widget.w() / 2, widget.y() + widget.h() / 2); }
 
 void WindowHarness::key(unsigned long sym, unsigned modifiers) {

@@ -68,6 +68,11 @@ public:
     void release();
     void click(int x, int y);
     void click(const Fl_Widget& widget);
+    // Sent in one flush with no event handling between, so the toolkit reads them together:
+    // a move to (x, y) and the release, as when the release comes with the last motion;
+    void release_at(int x, int y);
+    // a press where the pointer is, then the same, as in a quick flick.
+    void flick_to(int x, int y);
     // sym: an X key symbol (XK_Tab, ...); modifiers: shift and control below.
     void key(unsigned long sym, unsigned modifiers = 0);
     static constexpr unsigned shift = 1u << 0;    // ShiftMask

@@ -352,6 +352,17 @@ void Program::glide_to(int from_x, int from_y, int x, int y) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+void Program::flick_to(int x, int y) {
+    Display* d = x_.display();
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window_, x_.root(), x, y, &rx, &ry, &child);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+}
+
 void Program::press() {
     XTestFakeButtonEvent(x_.display(), 1, True, CurrentTime);
     XSync(x_.display(), False);

@@ -110,6 +110,9 @@ public:
     // Moves in steps, 20 ms apart, and rests 100 ms at the end, as a hand does. The toolkit
     // handles motion only after the events read with it, so a jump released at once is no drag.
     void glide_to(int from_x, int from_y, int x, int y);
+    // A press where the pointer is, a move to (x, y) and the release, sent together: a quick
+    // flick, which the program reads in one go.
+    void flick_to(int x, int y);
     // Off the window, to a far corner of the screen.
     void pointer_away() { x_.pointer_away(); }
     void key(KeySym sym);
