@@ -16,7 +16,7 @@ check() {  # NAME CONDITION...: one expectation of a case
 # A fresh bin folder: grep (setup.sh's only outside tool) and the stand-ins. They log each call
 # as one line to $work/calls; dpkg-query says "installed" for every package not in FAKE_MISSING.
 make_bin() {  # SUDO: none | works | refuses
-  rm -rf "$work/bin" "$work/calls"
+  rm -rf "${work:?}/bin" "${work:?}/calls"
   mkdir -p "$work/bin"
   : >"$work/calls"
   ln -s "$grep" "$work/bin/grep"

@@ -483,6 +483,17 @@ Outcome run_to_end(const Launch& launch, const std::vector<std::string>& unset, 
         return outcome;
     }
     outcome.status = status;
+    // Under valgrind --trace-children the program's own lines come with the checker's, which all
+    // start "==PID==": those are not the program's to print.
+    std::istringstream lines(outcome.output);
+    std::string own;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t close = line.find("==", 2);
+        const bool checker = line.rfind("==", 0) == 0 && close != std::string::npos && close > 2 &&
+                             line.find_first_not_of("0123456789", 2) == close;
+        if (!checker) own += line + (lines.eof() ? "" : "\n");
+    }
+    outcome.output = own;
     return outcome;
 }
 

@@ -132,7 +132,8 @@ private:
 };
 
 // A run of the program that shows no window: what it printed (standard output and error
-// together) and its wait status, nullopt when it still ran after `seconds` and was killed.
+// together, less the lines of a memory checker that follows it) and its wait status, nullopt
+// when it still ran after `seconds` and was killed.
 struct Outcome {
     std::optional<int> status;
     std::string output;
