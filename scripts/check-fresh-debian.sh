@@ -253,7 +253,9 @@ for p in $told; do
     fail "the message names $p, which is installed"
 done
 [ "$(installed)" = "$before" ] || fail "packages changed although the plain user could not install"
-say "the plain user was told to install $(wc -w <<<"$told") packages, and nothing was installed"
+say "nothing was installed, and the plain user was told:"
+grep -A 2 '^scripts/setup.sh: these Debian packages are missing: ' "$work/user-${make_run// /-}.log" | sed 's/^/    /'
+
 
 # --- Root: the tests, then the window -----------------------------------------------------------
 
@@ -265,6 +267,7 @@ grep -qxF "Installing missing packages: $told" "$work/root-test.log" ||
   fail "root's set-up installed other packages than the plain user was told to install"
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$work/root-test.log" | tail -n 1)
 [[ "$summary" =~ ^100%\ tests\ passed ]] || { show_log "$work/root-test.log"; fail "no passing test summary"; }
+say "$(grep -m 1 -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/root-test.log" || true)"
 say "$summary"
 
 say "as root with no display: $make_run"
