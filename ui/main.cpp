@@ -1,4 +1,4 @@
-// Entry point: checks for a display, builds the calculator's window, shows it and runs the event loop until it closes.
+// Entry point: checks the display, builds the calculator's window, shows it, runs the event loop till it closes.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
