@@ -21,9 +21,25 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+# Installing needs root: this user, or sudo when it is there and lets this user in. Otherwise
+# nothing is changed and the user is told the one command to run as root.
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -v; then
+    sudo=(sudo)
+  else
+    reason="sudo is not installed"
+    command -v sudo >/dev/null 2>&1 && reason="sudo did not let $(id -un 2>/dev/null || id -u) in"
+    {
+      echo "$0: these Debian packages are missing: ${missing[*]}"
+      echo "Installing them needs root, and $reason. Run this as root, then try again:"
+      echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
+    } >&2
+    exit 1
+  fi
+fi
+
+echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,16 +1,38 @@
-// Window icons from the compiled-in pixels, and the web link through the toolkit's opener.
+// The display check, window icons from the compiled-in pixels, and the web link through the toolkit's opener.
 #include "ui/platform.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
+#include <X11/Xlib.h>
 
 #include "resources/pixels.h"
 #include "ui/home_page.h"
 
 namespace ui {
+
+bool check_display() {
+    // A connection of its own, closed again: the toolkit then opens the display as it always
+    // does, with its locale, input method and error handlers set up first.
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XCloseDisplay(display);
+        return true;
+    }
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        std::fprintf(stderr, "brimlo-rate-calculator: no display to open: DISPLAY is %s; "
+                             "the window needs a graphical (X11) session\n",
+                     name == nullptr ? "not set" : "empty");
+    else
+        std::fprintf(stderr, "brimlo-rate-calculator: cannot open display \"%s\": "
+                             "the window needs a graphical (X11) session\n",
+                     name);
+    return false;
+}
 
 void set_window_icons(Fl_Window& window) {
     // icons() copies the pixels, so these images may go when it returns.

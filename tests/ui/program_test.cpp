@@ -1,4 +1,5 @@
-// The built program from outside: what a window manager reads, what the screen shows, the link, the exit.
+// The built program from outside: what a window manager reads, what the screen shows, the link, the exit,
+// and what it says when there is no display.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -251,6 +252,54 @@ TEST(Program, LeavesOnlyTheToolkitsOptionsFileInAnEmptyHomeFolder) {
     for (const std::string& line : uitest::read_lines(home.path() + "/.fltk/fltk.org/fltk.prefs")) {
         const bool bare = line.empty() || line[0] == ';' || (line.front() == '[' && line.back() == ']');
         EXPECT_TRUE(bare) << "entry \"" << line << "\"";
+    }
+}
+
+// A display name no X server answers to: the first free number from 4700 on that the test
+// itself cannot open either.
+std::string absent_display() {
+    for (int number = 4700; number < 4800; ++number) {
+        const std::string name = ":" + std::to_string(number);
+        struct stat socket_file;
+        if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &socket_file) == 0) continue;
+        if (Display* d = XOpenDisplay(name.c_str())) {
+            XCloseDisplay(d);
+            continue;
+        }
+        return name;
+    }
+    return {};
+}
+
+// Without a display the window cannot be built; one line says which display was tried, or that
+// none is set, and the exit status is 1 rather than a crash or the toolkit's bare name.
+TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
+    const std::string absent = absent_display();
+    ASSERT_FALSE(absent.empty()) << "every display from :4700 to :4799 answers";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> set;
+        std::vector<std::string> unset;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", {}, {"DISPLAY"},
+         "brimlo-rate-calculator: no display to open: DISPLAY is not set; "
+         "the window needs a graphical (X11) session\n"},
+        {"DISPLAY empty", {{"DISPLAY", ""}}, {},
+         "brimlo-rate-calculator: no display to open: DISPLAY is empty; "
+         "the window needs a graphical (X11) session\n"},
+        {"DISPLAY names no server", {{"DISPLAY", absent}}, {},
+         "brimlo-rate-calculator: cannot open display \"" + absent +
+             "\": the window needs a graphical (X11) session\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uitest::Outcome outcome = uitest::run_to_end({{}, c.set}, c.unset);
+        ASSERT_TRUE(outcome.status.has_value()) << "still running 10 s later";
+        ASSERT_TRUE(WIFEXITED(*outcome.status)) << "ended by signal " << WTERMSIG(*outcome.status);
+        EXPECT_EQ(WEXITSTATUS(*outcome.status), 1);
+        EXPECT_EQ(outcome.output, c.says);
     }
 }
 

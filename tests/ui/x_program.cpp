@@ -53,6 +53,42 @@ int channel(unsigned long pixel, unsigned long mask) {
     return top == 0 ? 0 : static_cast<int>(value * 255 / top);
 }
 
+// Forks and starts the program with the launch's arguments, and the test's environment with the
+// launch's variables on top and those in `unset` removed. With `output` >= 0, the program's
+// standard output and error both go there. Returns the child's id, or -1 when fork failed.
+pid_t start_program(const Launch& launch, const std::vector<std::string>& unset, int output) {
+    std::map<std::string, std::string> variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos) variables[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [key, value] : launch.environment) variables[key] = value;
+    for (const std::string& key : unset) variables.erase(key);
+    std::vector<std::string> env_strings;
+    for (const auto& [key, value] : variables) env_strings.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& s : env_strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string program = BRIMLO_TEST_PROGRAM;
+    std::vector<std::string> arg_strings{program};
+    arg_strings.insert(arg_strings.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& s : arg_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 }  // namespace
 
 double seconds_now() {
@@ -127,33 +163,10 @@ Program::Program(XClient& x, const Launch& launch) : x_(x) {
     XSelectInput(d, x_.root(), SubstructureNotifyMask);
     XSync(d, False);
 
-    std::map<std::string, std::string> variables;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const std::size_t eq = entry.find('=');
-        if (eq != std::string::npos) variables[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [key, value] : launch.environment) variables[key] = value;
-    std::vector<std::string> env_strings;
-    for (const auto& [key, value] : variables) env_strings.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : env_strings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string program = BRIMLO_TEST_PROGRAM;
-    std::vector<std::string> arg_strings{program};
-    arg_strings.insert(arg_strings.end(), launch.arguments.begin(), launch.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& s : arg_strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    pid_ = fork();
+    pid_ = start_program(launch, {}, -1);
     if (pid_ < 0) {
         error_ = std::string("fork failed: ") + std::strerror(errno);
         return;
-    }
-    if (pid_ == 0) {
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
     }
 
     const double deadline = seconds_now() + 10.0;
@@ -448,6 +461,51 @@ std::vector<pid_t> Program::zombie_children() const {
     }
     closedir(proc);
     return zombies;
+}
+
+Outcome run_to_end(const Launch& launch, const std::vector<std::string>& unset, double seconds) {
+    Outcome outcome;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return outcome;
+    const pid_t pid = start_program(launch, unset, fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return outcome;
+    }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    const double deadline = seconds_now() + seconds;
+    bool open = true;
+    int status = 0;
+    bool ended = false;
+    while (seconds_now() < deadline && (open || !ended)) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (open && (got = read(fds[0], buffer, sizeof buffer)) > 0)
+            outcome.output.append(buffer, static_cast<std::size_t>(got));
+        if (open && got == 0) open = false;
+        if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        if (open || !ended) pause_briefly();
+    }
+    close(fds[0]);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return outcome;
+    }
+    outcome.status = status;
+    // Under valgrind --trace-children the program's own lines come with the checker's, which all
+    // start "==PID==": those are not the program's to print.
+    std::istringstream lines(outcome.output);
+    std::string own;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t close = line.find("==", 2);
+        const bool checker = line.rfind("==", 0) == 0 && close != std::string::npos && close > 2 &&
+                             line.find_first_not_of("0123456789", 2) == close;
+        if (!checker) own += line + (lines.eof() ? "" : "\n");
+    }
+    outcome.output = own;
+    return outcome;
 }
 
 // --- Files ---------------------------------------------------------------------------------------

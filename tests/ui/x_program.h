@@ -134,6 +134,16 @@ private:
     Window window_ = 0;
 };
 
+// A run of the program that shows no window: what it printed (standard output and error
+// together, less the lines of a memory checker that follows it) and its wait status, nullopt
+// when it still ran after `seconds` and was killed.
+struct Outcome {
+    std::optional<int> status;
+    std::string output;
+};
+// The launch as for Program, with the variables named in `unset` removed from the environment.
+Outcome run_to_end(const Launch& launch, const std::vector<std::string>& unset, double seconds = 10.0);
+
 // A directory that is removed with everything in it.
 class TempDir {
 public:

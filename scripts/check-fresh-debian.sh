@@ -1,0 +1,301 @@
+#!/usr/bin/env bash
+# A newcomer's first minutes: the README's commands, copied from it in order, in a new minimal Debian 12 root.
+#
+# Builds the root with `debootstrap --variant=minbase` (the archive from this machine's apt
+# sources, else debootstrap's default), runs the README's first line there as root, copies the
+# checkout in as a clone, and then checks:
+#   - a plain user without sudo: `make run` and `make test` stop with the message that names the
+#     missing packages and the command to run as root, and nothing gets installed;
+#   - root: `make test` installs those packages and passes; `make run` without a display says so
+#     and fails; `make run` on an X server of its own opens the window, Escape closes it, exit 0.
+# Skips, saying why, where this machine cannot make a chroot. Prints its time.
+#
+# The bare root file system is cached (a tarball under $BRIMLO_FRESH_CACHE, renewed weekly), and
+# so are the .debs apt downloads, bound in as the root's /var/cache/apt/archives. The packages
+# themselves are installed anew every run: that is what the check is about.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+me=check-fresh-debian
+suite=bookworm
+cache=${BRIMLO_FRESH_CACHE:-/var/cache/brimlo-rate-calculator/fresh-debian}
+start=$(date +%s)
+title="Brimlo Data Rate Calculator"
+
+elapsed() { local s=$(($(date +%s) - start)); printf '%dm%02ds' $((s / 60)) $((s % 60)); }
+say() { echo "$me: [$(elapsed)] $*"; }
+skip() { echo "$me: skipped: $*"; exit 0; }
+fail() { echo "$me: FAILED after $(elapsed): $*" >&2; exit 1; }
+show_log() { echo "--- last lines of $1:"; tail -n "${2:-40}" "$1"; echo "---"; }
+
+# --- Can this machine make a chroot? ---------------------------------------------------------
+
+[ "$(id -u)" -eq 0 ] || skip "building a chroot needs root"
+command -v chroot >/dev/null 2>&1 || skip "there is no chroot command"
+probe=$(mktemp -d)
+if ! mount -t proc proc "$probe" 2>/dev/null; then
+  rmdir "$probe"
+  skip "this machine cannot mount /proc, which a chroot needs"
+fi
+umount "$probe"
+rmdir "$probe"
+chroot / true 2>/dev/null || skip "this machine does not allow chroot"
+
+tools=()
+command -v debootstrap >/dev/null 2>&1 || tools+=(debootstrap)
+[ -f /usr/share/keyrings/debian-archive-keyring.gpg ] || tools+=(debian-archive-keyring)
+if [ ${#tools[@]} -gt 0 ]; then
+  command -v apt-get >/dev/null 2>&1 || skip "${tools[*]} missing, and no apt-get to install them"
+  echo "$me: installing ${tools[*]}"
+  { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${tools[@]}"; } \
+    >/dev/null 2>&1 || skip "${tools[*]} could not be installed with apt-get"
+fi
+
+# --- What the README says ---------------------------------------------------------------------
+
+# The section "## Two commands": its first inline command that installs with apt-get (for root,
+# before anything else), and its shell block of everyday commands. Both are checked against the
+# forms expected, as they will run as root.
+section=$(awk '/^## /{on = ($0 == "## Two commands")} on' "$source_dir/README.md")
+first_line=$(printf '%s\n' "$section" | grep -o '`apt-get [^`]*`' | head -n 1 | tr -d '`') || true
+[[ "$first_line" =~ ^apt-get\ update\ \&\&\ apt-get\ install(\ [a-z0-9][a-z0-9.+-]*)+$ ]] ||
+  fail "README.md: no 'apt-get update && apt-get install PACKAGES' line in '## Two commands' (found '$first_line')"
+mapfile -t everyday < <(printf '%s\n' "$section" | awk '/^```/{n++; next} n == 1' | sed 's/#.*//; s/[[:space:]]*$//' | grep .)
+[ "${everyday[*]:-}" = "make run make test" ] ||
+  fail "README.md: the block in '## Two commands' should be 'make run' and 'make test', it is: ${everyday[*]:-nothing}"
+make_run=${everyday[0]} make_test=${everyday[1]}
+
+# --- The archive: this machine's own, else debootstrap's default -------------------------------
+
+# The first http(s) "deb" source for the suite: one-line .list entries, then deb822 .sources.
+host_mirror() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk -v suite="$suite" '$1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == suite) { print $i; exit }
+      }' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
+      { t = u = s = ""; on = 1
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^[ \t]*#/) continue
+          n = index($i, ":"); if (!n) continue
+          k = tolower(substr($i, 1, n - 1)); v = " " substr($i, n + 1) " "
+          gsub(/[ \t]+/, " ", v)
+          if (k == "types") t = v; else if (k == "uris") u = v; else if (k == "suites") s = v
+          else if (k == "enabled" && tolower(v) ~ / no /) on = 0
+        }
+        if (on && t ~ / deb / && index(s, " " suite " ")) { split(u, a, " "); print a[1]; exit }
+      }' "$f"
+  done
+}
+mirror=$(host_mirror | grep -E -m 1 '^https?://[^[:space:]]+$' || true)
+
+# --- Work folder, mounts and their removal -----------------------------------------------------
+
+mkdir -p "$cache/archives/partial"
+exec 9>"$cache/lock"
+flock 9 || fail "cannot lock $cache/lock"
+work=$(mktemp -d /var/tmp/brimlo-fresh-debian.XXXXXX)
+root=$work/root
+mounts=()
+
+cleanup() {
+  local status=$? p i
+  # Whatever still runs inside the root was started by this check.
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -9 "${p#/proc/}" 2>/dev/null
+  done
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null || true
+  done
+  # And any that debootstrap left after a failure, the deepest first.
+  for p in $(awk -v w="$work/" 'index($2, w) == 1 { print $2 }' /proc/mounts | sort -r); do
+    umount -l "$p" 2>/dev/null || true
+  done
+  # Never remove through a mount that is still there: /dev and the cache are bound in.
+  if grep -qF " $work/" /proc/mounts; then
+    echo "$me: left $work in place: something is still mounted under it" >&2
+  else
+    rm -rf --one-file-system "$work"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+bind() {  # HOST_PATH PATH_IN_ROOT
+  mkdir -p "$root$2"
+  mount --bind "$1" "$root$2"
+  mounts+=("$root$2")
+}
+
+# --- The bare root: from the cache, or debootstrap ----------------------------------------------
+
+arch=$(dpkg --print-architecture 2>/dev/null || uname -m)
+key=$(printf '%s\n' "$suite" minbase "$arch" "$mirror" "$(debootstrap --version)" | sha256sum | cut -c 1-16)
+tarball=$cache/$suite-minbase-$arch-$key.tar
+mkdir -p "$root"
+if [ -f "$tarball" ] && [ -z "$(find "$tarball" -mtime +6)" ]; then
+  say "minimal $suite root from the cache ($tarball)"
+  how="the root file system from the cache"
+  tar -C "$root" --numeric-owner -xf "$tarball"
+else
+  say "building a minimal $suite root with debootstrap (${mirror:-its default archive})"
+  how="a new root file system"
+  debootstrap --variant=minbase "$suite" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
+    { show_log "$work/debootstrap.log"; fail "debootstrap did not finish"; }
+  rm -f "$root"/var/cache/apt/archives/*.deb
+  tar -C "$root" --numeric-owner -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
+  find "$cache" -maxdepth 1 -name "$suite-minbase-$arch-*.tar" ! -name "${tarball##*/}" -delete
+fi
+
+# This machine's name service and apt sources (so apt reaches the archive this machine uses),
+# with the keyrings they name and any proxy setting. Links are removed first: one pointing
+# outside the root would be followed to this machine's own file.
+copy_in() {  # HOST_FILE
+  rm -f "$root$1"
+  mkdir -p "$(dirname "$root$1")"
+  cp -L "$1" "$root$1"
+}
+for f in /etc/resolv.conf /etc/hosts; do [ -e "$f" ] && copy_in "$f"; done
+sources=()
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && grep -qE '^[[:space:]]*(deb|Types:)' "$f" && sources+=("$f")
+done
+if [ ${#sources[@]} -gt 0 ]; then
+  rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
+  for f in "${sources[@]}"; do copy_in "$f"; done
+  for keyring in $(sed -n 's/.*[Ss]igned-[Bb]y[:=][[:space:]]*\([^] [:space:]]*\).*/\1/p' "${sources[@]}" | sort -u); do
+    [ -f "$keyring" ] && [ ! -f "$root$keyring" ] && copy_in "$keyring"
+  done
+fi
+for f in /etc/apt/apt.conf.d/*; do
+  [ -f "$f" ] && grep -qi 'proxy' "$f" && copy_in "$f"
+done
+
+mkdir -p "$root/proc" "$root/sys"
+mount -t proc proc "$root/proc" || fail "cannot mount /proc in the new root"
+mounts+=("$root/proc")
+bind /sys /sys
+bind /dev /dev
+bind /dev/pts /dev/pts
+if [ -d /dev/shm ]; then bind /dev/shm /dev/shm; fi
+bind "$cache/archives" /var/cache/apt/archives
+
+in_root() {  # USER COMMAND: runs COMMAND with bash in the root, in a clean login-like environment
+  local user=$1 home=/root path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  [ "$user" = root ] || { home=/home/$user; path=/usr/local/bin:/usr/bin:/bin; }
+  chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
+    PATH="$path" TERM=dumb /bin/bash -c "$2"
+}
+installed() { in_root root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n'" </dev/null; }
+
+# --- The README's first line, as root ----------------------------------------------------------
+
+say "as root: $first_line"
+# What a user answers to apt's question; the pipe's end when apt stops reading is no failure.
+{ yes || true; } | in_root root "$first_line" >"$work/first-line.log" 2>&1 ||
+  { show_log "$work/first-line.log"; fail "the README's first line failed"; }
+in_root root "command -v make && command -v git" </dev/null >/dev/null ||
+  fail "make or git is missing after the README's first line"
+in_root root "! command -v sudo" </dev/null >/dev/null || fail "the new root has sudo; the check needs a system without it"
+
+present() { local f; while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done; }
+absent() { local f; while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] || printf '%s\0' "$f"; done; }
+
+# The clone a newcomer makes: this checkout's last commit, with what the working tree has on top.
+place_checkout() {  # PATH_IN_ROOT OWNER
+  local dest=$root$1
+  if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    git clone -q --no-local --no-checkout "$source_dir" "$dest"
+    git -C "$dest" checkout -q --detach "$(git -C "$source_dir" rev-parse HEAD)" 2>/dev/null || git -C "$dest" checkout -q
+    # The working tree on top: its files as they are now, and none that it lacks.
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | present) |
+      tar -C "$source_dir" --null -T - -cf - | tar -C "$dest" -xf -
+    (cd "$dest" && git ls-files -z) | (cd "$source_dir" && absent) | (cd "$dest" && xargs -0 -r rm -f --)
+  else
+    mkdir -p "$dest"
+    tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$dest" -xf -
+  fi
+  in_root root "chown -R $2:$2 $1" </dev/null
+}
+
+# --- A plain user without sudo ------------------------------------------------------------------
+
+in_root root "useradd --create-home --shell /bin/bash newcomer" </dev/null
+place_checkout /home/newcomer/brimlo newcomer
+place_checkout /root/brimlo root
+before=$(installed)
+told=""
+for command in "$make_run" "$make_test"; do
+  say "as a plain user without sudo: $command"
+  log=$work/user-${command// /-}.log
+  if in_root newcomer "cd ~/brimlo && $command" </dev/null >"$log" 2>&1; then
+    show_log "$log"; fail "'$command' as a plain user succeeded; it should stop and say what to install"
+  fi
+  line=$(grep -m 1 '^scripts/setup.sh: these Debian packages are missing: ' "$log") ||
+    { show_log "$log"; fail "'$command' as a plain user did not name the missing packages"; }
+  list=${line#*missing: }
+  grep -qxF "  su -c 'apt-get update && apt-get install --no-install-recommends $list'" "$log" ||
+    { show_log "$log"; fail "'$command' as a plain user did not give the command to run as root"; }
+  ! grep -q 'command not found' "$log" || { show_log "$log"; fail "'$command' as a plain user ran a missing command"; }
+  [ -z "$told" ] || [ "$told" = "$list" ] || fail "'$make_run' and '$make_test' name different packages"
+  told=$list
+done
+for p in $told; do
+  in_root root "dpkg-query -W -f='\${Status}' $p 2>/dev/null | grep -q 'install ok installed'" </dev/null &&
+    fail "the message names $p, which is installed"
+done
+[ "$(installed)" = "$before" ] || fail "packages changed although the plain user could not install"
+say "nothing was installed, and the plain user was told:"
+grep -A 2 '^scripts/setup.sh: these Debian packages are missing: ' "$work/user-${make_run// /-}.log" | sed 's/^/    /'
+
+
+# --- Root: the tests, then the window -----------------------------------------------------------
+
+say "as root: $make_test"
+if ! in_root root "cd ~/brimlo && $make_test" </dev/null >"$work/root-test.log" 2>&1; then
+  show_log "$work/root-test.log" 60; fail "'$make_test' as root failed"
+fi
+grep -qxF "Installing missing packages: $told" "$work/root-test.log" ||
+  fail "root's set-up installed other packages than the plain user was told to install"
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$work/root-test.log" | tail -n 1)
+[[ "$summary" =~ ^100%\ tests\ passed ]] || { show_log "$work/root-test.log"; fail "no passing test summary"; }
+say "$(grep -m 1 -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/root-test.log" || true)"
+say "$summary"
+
+say "as root with no display: $make_run"
+if in_root root "cd ~/brimlo && unset DISPLAY && $make_run" </dev/null >"$work/root-nodisplay.log" 2>&1; then
+  fail "'$make_run' with no display succeeded"
+fi
+grep -qF "brimlo-rate-calculator: no display to open: DISPLAY is not set" "$work/root-nodisplay.log" ||
+  { show_log "$work/root-nodisplay.log"; fail "'$make_run' with no display did not say so"; }
+
+say "as root on an X server of the check: $make_run, then Escape"
+# The project's own wrapper starts a private Xvfb; xdotool (installed by the set-up) waits for
+# the window, gives it the focus and presses Escape through XTest. The status is make's.
+cat >"$root/root/close-with-escape.sh" <<EOF
+cd ~/brimlo || exit 1
+$make_run &
+program=\$!
+window=\$(timeout 120 xdotool search --sync --onlyvisible --name '^$title\$' | head -n 1)
+[ -n "\$window" ] || { echo "no window appeared"; kill \$program; exit 1; }
+echo "window \$window appeared"
+xdotool windowfocus --sync "\$window" key Escape
+wait \$program
+EOF
+if ! in_root root "cd ~/brimlo && timeout 300 scripts/with-xvfb.sh bash /root/close-with-escape.sh" \
+    </dev/null >"$work/root-run.log" 2>&1; then
+  show_log "$work/root-run.log"; fail "'$make_run' did not open the window and end with status 0 on Escape"
+fi
+grep -q '^window [0-9]* appeared$' "$work/root-run.log" || { show_log "$work/root-run.log"; fail "no window"; }
+
+# Debs that the archive no longer offers are of no further use to the cache.
+in_root root "apt-get autoclean -q" </dev/null >/dev/null 2>&1 || true
+echo "$me: passed in $(elapsed) ($how): from a fresh $suite, the README's commands reach the window and passing tests"
