@@ -1,0 +1,98 @@
+// Reading what a user types for an input: a label of its table, matched forgivingly, or a free value; durations and capacities.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/big_unsigned.h"
+#include "calc/tables.h"
+
+namespace calc {
+
+// The option tables by name, in the order a full listing prints them.
+enum class Table { preset, frame_size, frame_rate, compression, sample_rate, bits_per_sample, channels, time, units };
+
+struct TableInfo {
+    Table table;
+    const char* name;  // "preset", "frame-size", "frame-rate", "compression", "sample-rate",
+                       // "sample-size", "channels", "time", "units"
+    const OptionEntry* rows;
+    int size;
+};
+
+// All nine, in the order of Table.
+const std::vector<TableInfo>& all_tables();
+const TableInfo& table_info(Table table);
+
+// Matching a text against one table's labels: case, surrounding and doubled
+// spaces and a left-off unit word do not count, and numbers compare as
+// numbers ("25" is "25 fps", "15" is "15.00 fps", "48" is "48.0 KHz", "8" is " 8").
+struct LabelMatch {
+    enum class Kind { row, none, ambiguous };
+    Kind kind = Kind::none;
+    int row = -1;                 // when kind is row
+    std::vector<int> candidates;  // ambiguous: the rows that match; none: the nearest rows, nearest first
+};
+LabelMatch match_label(Table table, std::string_view text);
+
+// A value read from text, or a phrase for the user that says why not.
+// `malformed` tells a text of the wrong form from a well-formed value that
+// crosses a limit (zero, negative, beyond the float range, an overflowing product).
+template <typename T>
+struct Reading {
+    std::optional<T> value;
+    bool malformed = false;
+    std::string error;  // empty when value is set
+};
+
+// The inputs of a calculation that a user can give.
+enum class Input {
+    preset,           // label only
+    frame_size,       // label, or WxH in whole pixels
+    frame_rate,       // label, or frames per second
+    compression,      // label only
+    bytes_per_pixel,  // free only
+    stream_rate,      // free only: a whole stream's rate with its unit, "150Mbit/s", "18.75MB/s"
+    sample_rate,      // label, or a frequency, "192kHz", "44100"
+    sample_size,      // label, or whole bits 1 to 64
+    channels,         // label, or a whole number 0 to 1024
+    time,             // label only
+};
+
+// What an input holds: a table row (row >= 0, value its table value), or a
+// free value (row -1) stored as a float the way a table value is.
+struct Choice {
+    int row = -1;
+    float value = 0;
+};
+
+// A label when one matches, else a free value where the input takes one.
+// The error names the nearest labels and the free form.
+Reading<Choice> read_input(Input input, std::string_view text);
+
+// "90m", "1h30m", "5400s", "5400", "2d", "1.5h": seconds, the double nearest
+// to the exact value; never negative.
+Reading<double> read_duration(std::string_view text);
+
+// A byte count, exactly: bytes = numerator / denominator, more than 0.
+// "64GB", "1.5TiB", "500000000000", "2 TB".
+struct Capacity {
+    BigUnsigned numerator;
+    BigUnsigned denominator;
+};
+Reading<Capacity> read_capacity(std::string_view text);
+
+// Reverse sizing: the largest whole number of seconds s whose storage total
+// storage_total(video_rate, audio_rate, s, multiplier), in bytes, does not
+// exceed the capacity, compared exactly; the total for s + 1 exceeds it.
+// The multiplier must be finite and more than 0.
+Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float multiplier, const Capacity& capacity);
+
+// The exact decimal value of a double, as a JSON number: "20974204",
+// "1.10000002384185791015625", "-0"; non-finite values give "".
+std::string exact_decimal(double value);
+
+}  // namespace calc
