@@ -37,7 +37,7 @@ InputReading read_input(const CommandLine& line, Opt opt, calc::Input input, con
                         int default_row) {
     if (!line.given(opt)) return row_reading(key, table, default_row);
     const calc::Reading<calc::Choice> read = calc::read_input(input, line.text(opt));
-    if (!read.value) usage_error(option_name(opt) + ": " + read.error);
+    if (!read.value) usage_error(read.error);  // the phrase names the input and the text
     InputReading reading = row_reading(key, table, read.value->row);
     reading.given = true;
     if (read.value->row < 0) {
@@ -180,7 +180,7 @@ Request read_request(const CommandLine& line) {
                             initial.channels);
     if (line.given(Opt::duration)) {
         const calc::Reading<double> duration = calc::read_duration(line.text(Opt::duration));
-        if (!duration.value) usage_error("--duration: " + duration.error);
+        if (!duration.value) usage_error(duration.error);
         r.time = row_reading("time", calc::Table::time, -1);
         r.time.given = true;
         r.time.free_text = line.text(Opt::duration);
@@ -192,7 +192,7 @@ Request read_request(const CommandLine& line) {
 
     if (line.given(Opt::fit)) {
         const calc::Reading<calc::Capacity> capacity = calc::read_capacity(line.text(Opt::fit));
-        if (!capacity.value) usage_error("--fit: " + capacity.error);
+        if (!capacity.value) usage_error(capacity.error);
         r.capacity = *capacity.value;
         r.capacity_text = line.text(Opt::fit);
     }

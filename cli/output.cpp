@@ -6,7 +6,6 @@
 
 #include "calc/reading.h"
 #include "calc/tables.h"
-#include "cli/duration_text.h"
 #include "cli/options.h"
 
 #ifndef BRIMLO_VERSION
@@ -175,7 +174,7 @@ void write_quantity(JsonWriter& json, const char* key, const std::string& text, 
 void write_fit(JsonWriter& json, const Answer& a) {
     if (!a.fit_seconds) return;
     json.open("fits", '{');
-    json.string("text", duration_text(*a.fit_seconds));
+    json.string("text", calc::duration_text(*a.fit_seconds));
     json.raw("seconds", std::to_string(*a.fit_seconds));
     json.close('}');
 }
@@ -205,7 +204,7 @@ std::string csv_line(const std::vector<std::string>& fields) {
 std::string csv_number(float value) { return calc::exact_decimal(static_cast<double>(value)); }
 
 std::string fits_text(std::uint64_t seconds) {
-    return duration_text(seconds) + " (" + std::to_string(seconds) + " s)";
+    return calc::duration_text(seconds) + " (" + std::to_string(seconds) + " s)";
 }
 
 // Columns padded to their widest cell, two spaces apart; the last one is not padded.
@@ -246,7 +245,7 @@ std::string render_answer(const Request& r, const Answer& a) {
                                      a.texts.storage_total, csv_number(a.quantities.storage_total)};
         if (a.fit_seconds) {
             head.insert(head.end(), {"fits", "fits_seconds"});
-            row.insert(row.end(), {duration_text(*a.fit_seconds), std::to_string(*a.fit_seconds)});
+            row.insert(row.end(), {calc::duration_text(*a.fit_seconds), std::to_string(*a.fit_seconds)});
         }
         return csv_line(head) + csv_line(row);
     }
@@ -295,7 +294,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             csv_number(row.answer.quantities.storage_total)};
             if (fit)
                 fields.insert(fields.end(),
-                              {duration_text(*row.answer.fit_seconds), std::to_string(*row.answer.fit_seconds)});
+                              {calc::duration_text(*row.answer.fit_seconds), std::to_string(*row.answer.fit_seconds)});
             out += csv_line(fields);
         }
         return out;
