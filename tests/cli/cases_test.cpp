@@ -205,6 +205,8 @@ TEST(Fit, Errors) {
         {{"--fit", "64GB", "--multiplier", "0"}, 1, "--fit: "},
         {{"--fit", "64GB", "--multiplier", "-1"}, 1, "--fit: "},
         {{"--fit", "64GB", "--multiplier", "1e400"}, 1, "--fit: "},
+        // More seconds than a double counts exactly.
+        {{"--fit", "100000000000000000000000000000000"}, 1, "--fit: "},
     });
 }
 
