@@ -86,8 +86,8 @@ calc::VideoRows initial_video_rows() { return calc::apply_preset({0, 0, 0}, calc
 // The numbers behind the readings: the rows' table values, then each free value in place of its row's.
 calc::Inputs inputs_for(const Request& r, const InputReading& frame_size, const InputReading& frame_rate,
                         const InputReading& compression, bool whole_stream_free) {
-    const calc::Selection selection{frame_size.row,    frame_rate.row,    compression.row, r.sample_rate.row,
-                                    r.sample_size.row, r.channels.row,    r.time.row};
+    const calc::Selection selection{frame_size.row,    frame_rate.row, compression.row, r.sample_rate.row,
+                                    r.sample_size.row, r.channels.row, r.time.row};
     calc::Inputs inputs = calc::inputs_of(selection);
     if (frame_size.row < 0) inputs.pixels = frame_size.value;
     if (frame_rate.row < 0) inputs.frame_rate = frame_rate.value;
@@ -127,9 +127,9 @@ Answer answer_for(const Request& request, const calc::Inputs& inputs) {
 Request read_request(const CommandLine& line) {
     at_most_one(line, {Opt::compression, Opt::bytes_per_pixel, Opt::stream_rate});
     at_most_one(line, {Opt::time, Opt::duration});
-    const std::vector<Opt> video_and_time{Opt::preset,          Opt::frame_size,  Opt::frame_rate,
-                                          Opt::compression,     Opt::bytes_per_pixel, Opt::stream_rate,
-                                          Opt::time,            Opt::duration};
+    const std::vector<Opt> video_and_time{Opt::preset,      Opt::frame_size,      Opt::frame_rate,
+                                          Opt::compression, Opt::bytes_per_pixel, Opt::stream_rate,
+                                          Opt::time,        Opt::duration};
     if (line.given(Opt::table)) {
         const std::vector<Opt> given = line.given_among(video_and_time);
         if (!given.empty())

@@ -142,7 +142,8 @@ TEST(Options, VideoOptionsOverrideThePresetInAnyOrder) {
         {{"--preset", "(Custom)"}, initial},
     });
     // The preset then reads "(Custom)".
-    const Result run = cli_test::run_program({"--compression", "8-bit YUV", "--preset", "HDV 1080i", "--format", "json"});
+    const Result run =
+        cli_test::run_program({"--compression", "8-bit YUV", "--preset", "HDV 1080i", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const cli_test::Json json = cli_test::parse_json(run.out);
     EXPECT_EQ(json["inputs"]["preset"]["label"].text, "(Custom)");
@@ -237,7 +238,9 @@ TEST(Errors, CommandLinesThatCannotBeRead) {
 
 TEST(Errors, LabelsAndNumbers) {
     expect_errors({
-        {{"--compression", "9-bit YUV"}, 2, R"(compression "9-bit YUV": no label matches; the nearest are "8-bit YUV")"},
+        {{"--compression", "9-bit YUV"},
+         2,
+         R"(compression "9-bit YUV": no label matches; the nearest are "8-bit YUV")"},
         {{"--preset", "NTSC"}, 2, R"(preset "NTSC")"},
         {{"--time", "1"}, 2, R"(time "1": ambiguous, it matches "1 second", "1 minute", "1 hour")"},
         {{"--time", "90m"}, 2, R"(time "90m")"},
@@ -246,7 +249,10 @@ TEST(Errors, LabelsAndNumbers) {
         {{"--frame-rate", "1e400"}, 2, R"(frame rate "1e400")"},
         {{"--frame-rate", "fast"}, 2, R"(frame rate "fast")"},
         {{"--frame-size", "0x1080"}, 2, R"(frame size "0x1080")"},
-        {{"--frame-size", "100000000000000000000x10000000000000000000"}, 2, R"(frame size "100000000000000000000x10000000000000000000")"},
+        // 10^39 pixels, beyond the float range.
+        {{"--frame-size", "100000000000000000000x10000000000000000000"},
+         2,
+         R"(frame size "100000000000000000000x10000000000000000000")"},
         {{"--frame-size", "1920x"}, 2, R"(frame size "1920x")"},
         {{"--bytes-per-pixel", "0"}, 2, R"(bytes per pixel "0")"},
         {{"--bytes-per-pixel", "1e400"}, 2, R"(bytes per pixel "1e400")"},

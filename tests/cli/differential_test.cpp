@@ -56,6 +56,11 @@ int pick(const calc::OptionTable<N>&, Draw& draw) {
     return static_cast<int>(draw.below(N));
 }
 
+template <std::size_t N>
+const char* label_at(const calc::OptionTable<N>& table, int row) {
+    return table[static_cast<std::size_t>(row)].label;
+}
+
 const char* units_word(calc::Units units) {
     switch (units) {
     case calc::Units::binary_bytes: return "binary";
@@ -102,33 +107,34 @@ TEST(Differential, RandomSelectionsGiveTheCoresTexts) {
     std::vector<Expected> cases;
     for (int n = 0; n < 300; ++n) {
         Args args;
-        const calc::VideoRows initial =
-            calc::apply_preset({0, 0, 0}, calc::initial_selection.preset);
+        const calc::VideoRows initial = calc::apply_preset({0, 0, 0}, calc::initial_selection.preset);
         calc::VideoRows video = initial;
         if (draw.coin()) {
             const int preset = pick(calc::preset_table, draw);
-            args.insert(args.end(), {"--preset", typed(calc::preset_table[static_cast<std::size_t>(preset)].label, draw)});
+            args.insert(args.end(), {"--preset", typed(label_at(calc::preset_table, preset), draw)});
             video = calc::apply_preset(initial, preset);
         }
         if (draw.coin()) {
             video.frame_size = pick(calc::frame_size_table, draw);
-            args.insert(args.end(), {"--frame-size", typed(calc::frame_size_table[static_cast<std::size_t>(video.frame_size)].label, draw)});
+            args.insert(args.end(), {"--frame-size", typed(label_at(calc::frame_size_table, video.frame_size), draw)});
         }
         if (draw.coin()) {
             video.frame_rate = pick(calc::frame_rate_table, draw);
-            args.insert(args.end(), {"--frame-rate", typed(calc::frame_rate_table[static_cast<std::size_t>(video.frame_rate)].label, draw)});
+            args.insert(args.end(), {"--frame-rate", typed(label_at(calc::frame_rate_table, video.frame_rate), draw)});
         }
         if (draw.coin()) {
             video.compression = pick(calc::compression_table, draw);
-            args.insert(args.end(), {"--compression", typed(calc::compression_table[static_cast<std::size_t>(video.compression)].label, draw)});
+            args.insert(args.end(),
+                        {"--compression", typed(label_at(calc::compression_table, video.compression), draw)});
         }
         calc::Selection s{video.frame_size, video.frame_rate, video.compression,
                           pick(calc::sample_rate_table, draw), pick(calc::bits_per_sample_table, draw),
                           pick(calc::channels_table, draw), pick(calc::time_table, draw)};
-        args.insert(args.end(), {"--sample-rate", typed(calc::sample_rate_table[static_cast<std::size_t>(s.sample_rate)].label, draw)});
-        args.insert(args.end(), {"--sample-size", typed(calc::bits_per_sample_table[static_cast<std::size_t>(s.bits_per_sample)].label, draw)});
-        args.insert(args.end(), {"--channels", typed(calc::channels_table[static_cast<std::size_t>(s.channels)].label, draw)});
-        args.insert(args.end(), {"--time", typed(calc::time_table[static_cast<std::size_t>(s.time)].label, draw)});
+        args.insert(args.end(), {"--sample-rate", typed(label_at(calc::sample_rate_table, s.sample_rate), draw)});
+        args.insert(args.end(),
+                    {"--sample-size", typed(label_at(calc::bits_per_sample_table, s.bits_per_sample), draw)});
+        args.insert(args.end(), {"--channels", typed(label_at(calc::channels_table, s.channels), draw)});
+        args.insert(args.end(), {"--time", typed(label_at(calc::time_table, s.time), draw)});
         const std::string multiplier = multipliers[draw.below(std::size(multipliers))];
         args.push_back("--multiplier=" + multiplier);
         const calc::Units units = calc::units_from_row(static_cast<int>(draw.below(3)));
@@ -171,9 +177,9 @@ TEST(Differential, TableRowsGiveTheCoresTexts) {
         const std::string multiplier = multipliers[draw.below(std::size(multipliers))];
         const calc::Units units = calc::units_from_row(static_cast<int>(draw.below(3)));
         arg_lists.push_back({"--table", "--format", "csv", "--sample-rate",
-                             calc::sample_rate_table[static_cast<std::size_t>(s.sample_rate)].label, "--sample-size",
-                             calc::bits_per_sample_table[static_cast<std::size_t>(s.bits_per_sample)].label,
-                             "--channels", calc::channels_table[static_cast<std::size_t>(s.channels)].label,
+                             label_at(calc::sample_rate_table, s.sample_rate), "--sample-size",
+                             label_at(calc::bits_per_sample_table, s.bits_per_sample),
+                             "--channels", label_at(calc::channels_table, s.channels),
                              "--multiplier", multiplier, "--units", units_word(units)});
         audio.push_back(s);
         multiplier_texts.push_back(multiplier);
@@ -194,7 +200,7 @@ TEST(Differential, TableRowsGiveTheCoresTexts) {
             const calc::ResultTexts want = calc::result_texts(s, unit_modes[n], multiplier_texts[n]);
             const std::vector<std::string>& record = records[static_cast<std::size_t>(preset)];
             ASSERT_EQ(record.size(), 5u);
-            EXPECT_EQ(record[0], calc::preset_table[static_cast<std::size_t>(preset)].label);
+            EXPECT_EQ(record[0], label_at(calc::preset_table, preset));
             EXPECT_EQ(record[1], want.video_rate);
             EXPECT_EQ(record[3], want.storage_total);
         }
