@@ -1,4 +1,4 @@
-// The reference rates: every double operation and float store emulated exactly on 128-bit integers, sharing nothing with calc/.
+// The reference rates: every double operation and float store emulated exactly on integers, sharing nothing with calc/.
 #include "free_reference.h"
 
 #include <cstdint>
@@ -7,7 +7,61 @@
 namespace reference {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
+// An unsigned integer of 128 bits in two halves: wide enough for a product
+// of two significands and for a sum aligned over 70 bits. No compiler
+// extension, so that 32-bit targets build it too.
+struct Wide {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+};
+
+Wide wide(std::uint64_t v) { return {0, v}; }
+
+Wide product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t mask = 0xffffffffu;
+    const std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
+}
+
+Wide sum(Wide a, Wide b) {
+    const std::uint64_t lo = a.lo + b.lo;
+    return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
+}
+
+Wide shifted_left(Wide x, int s) {
+    if (s == 0) return x;
+    if (s >= 64) return {x.lo << (s - 64), 0};
+    return {(x.hi << s) | (x.lo >> (64 - s)), x.lo << s};
+}
+
+Wide shifted_right(Wide x, int s) {
+    if (s == 0) return x;
+    if (s >= 128) return {};
+    if (s >= 64) return {0, x.hi >> (s - 64)};
+    return {x.hi >> s, (x.lo >> s) | (x.hi << (64 - s))};
+}
+
+bool is_zero(Wide x) { return x.hi == 0 && x.lo == 0; }
+
+bool bit(Wide x, int i) { return i >= 64 ? ((x.hi >> (i - 64)) & 1) != 0 : ((x.lo >> i) & 1) != 0; }
+
+// Any bit below bit n set.
+bool any_below(Wide x, int n) {
+    if (n <= 0) return false;
+    if (n >= 128) return !is_zero(x);
+    if (n >= 64) return x.lo != 0 || (n > 64 && (x.hi & ((std::uint64_t{1} << (n - 64)) - 1)) != 0);
+    return (x.lo & ((std::uint64_t{1} << n) - 1)) != 0;
+}
+
+int bit_count(Wide x) {
+    int n = 0;
+    for (std::uint64_t h = x.hi; h != 0; h >>= 1) ++n;
+    if (n > 0) return n + 64;
+    for (std::uint64_t l = x.lo; l != 0; l >>= 1) ++n;
+    return n;
+}
 
 // A number as sign, kind and m x 2^e.
 struct Soft {
@@ -21,12 +75,6 @@ struct Soft {
 Soft zero(bool negative) { return {Soft::Kind::zero, negative, 0, 0}; }
 Soft infinite(bool negative) { return {Soft::Kind::infinite, negative, 0, 0}; }
 Soft not_a_number() { return {Soft::Kind::nan, false, 0, 0}; }
-
-int bit_count(u128 x) {
-    int n = 0;
-    for (; x != 0; x >>= 1) ++n;
-    return n;
-}
 
 // A binary interchange format: significand bits with the hidden one, the
 // weight of the lowest subnormal bit, the weight of the top finite bit.
@@ -42,24 +90,23 @@ constexpr Layout binary32{24, -149, 127, 23, 8};
 
 // x x 2^e (x whole, and a little more when sticky) to the nearest number of
 // the layout, ties to the even significand.
-Soft round_to(bool negative, u128 x, int e, bool sticky, const Layout& f) {
-    if (x == 0) return zero(negative);
+Soft round_to(bool negative, Wide x, int e, bool sticky, const Layout& f) {
+    if (is_zero(x)) return zero(negative);
     const int n = bit_count(x);
     int lsb = e + n - f.precision;
     if (lsb < f.lowest) lsb = f.lowest;
     const int drop = lsb - e;
-    u128 q = 0;
+    std::uint64_t q = 0;  // at most precision bits, plus one after rounding up
     bool half = false;
     bool rest = sticky;
     if (drop <= 0) {
-        q = x << -drop;
+        q = shifted_left(x, -drop).lo;
     } else if (drop > 128) {
         rest = true;
     } else {
-        q = drop == 128 ? 0 : x >> drop;
-        half = ((x >> (drop - 1)) & 1) != 0;
-        const u128 below = drop == 1 ? 0 : (x & ((u128{1} << (drop - 1)) - 1));
-        rest = rest || below != 0;
+        q = shifted_right(x, drop).lo;
+        half = bit(x, drop - 1);
+        rest = rest || any_below(x, drop - 1);
     }
     if (half && (rest || (q & 1) != 0)) ++q;
     if ((q >> f.precision) != 0) {
@@ -67,8 +114,8 @@ Soft round_to(bool negative, u128 x, int e, bool sticky, const Layout& f) {
         ++lsb;
     }
     if (q == 0) return zero(negative);
-    if (lsb + bit_count(q) - 1 > f.highest) return infinite(negative);
-    return {Soft::Kind::finite, negative, static_cast<std::uint64_t>(q), lsb};
+    if (lsb + bit_count(wide(q)) - 1 > f.highest) return infinite(negative);
+    return {Soft::Kind::finite, negative, q, lsb};
 }
 
 Soft decode(std::uint64_t bits, const Layout& f) {
@@ -131,7 +178,7 @@ Soft multiply(const Soft& a, const Soft& b) {
     if (a.kind == K::infinite || b.kind == K::infinite)
         return a.kind == K::zero || b.kind == K::zero ? not_a_number() : infinite(negative);
     if (a.kind == K::zero || b.kind == K::zero) return zero(negative);
-    return round_to(negative, u128{a.m} * b.m, a.e + b.e, false, binary64);
+    return round_to(negative, product(a.m, b.m), a.e + b.e, false, binary64);
 }
 
 // A double sum of two numbers that are not negative.
@@ -141,8 +188,8 @@ Soft add(Soft a, Soft b) {
     if (a.kind == K::infinite) return a;
     if (b.kind == K::infinite) return b;
     if (a.kind == K::zero && b.kind == K::zero) return zero(a.negative && b.negative);
-    if (a.kind == K::zero) return round_to(false, b.m, b.e, false, binary64);
-    if (b.kind == K::zero) return round_to(false, a.m, a.e, false, binary64);
+    if (a.kind == K::zero) return round_to(false, wide(b.m), b.e, false, binary64);
+    if (b.kind == K::zero) return round_to(false, wide(a.m), a.e, false, binary64);
     if (a.e < b.e) {
         const Soft t = a;
         a = b;
@@ -153,15 +200,15 @@ Soft add(Soft a, Soft b) {
     const int d = a.e - b.e;
     const int s = d < 70 ? d : 70;
     const int lost = d - s;
-    const u128 low = lost >= 64 ? 0 : u128{b.m >> lost};
+    const std::uint64_t low = lost >= 64 ? 0 : b.m >> lost;
     const bool sticky = lost >= 64 ? b.m != 0 : lost > 0 && (b.m & ((std::uint64_t{1} << lost) - 1)) != 0;
-    return round_to(false, (u128{a.m} << s) + low, a.e - s, sticky, binary64);
+    return round_to(false, sum(shifted_left(wide(a.m), s), wide(low)), a.e - s, sticky, binary64);
 }
 
 // Stored as a float.
 Soft store(const Soft& x) {
     if (x.kind != Soft::Kind::finite) return x;
-    return round_to(x.negative, x.m, x.e, false, binary32);
+    return round_to(x.negative, wide(x.m), x.e, false, binary32);
 }
 
 Soft total_of(const Soft& video, const Soft& audio, double seconds, float multiplier) {
