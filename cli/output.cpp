@@ -361,7 +361,7 @@ std::string help_text() {
         "\n";
     std::vector<std::vector<std::string>> rows;
     for (const OptionSpec& spec : option_specs()) {
-        std::string form = std::string("  --") + spec.name;
+        std::string form = std::string(spec.opt == Opt::help ? "  -h, --" : "  --") + spec.name;
         if (spec.arg == Arg::required) form += std::string(" ") + spec.value_name;
         if (spec.arg == Arg::optional) form += std::string(" [") + spec.value_name + "]";
         rows.push_back({form, spec.help});
