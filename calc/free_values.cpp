@@ -152,12 +152,7 @@ bool stream_unit(std::string_view rest, ExactNumber& n) {
 }
 
 // "3840x2160", also with X or the multiplication sign, spaces allowed around it.
-Parsed frame_size(std::string_view text) {
-    if (!text.empty() && text.front() == '-') {
-        Parsed p = frame_size(text.substr(1));
-        if (p.kind == Parsed::Kind::value) p.kind = Parsed::Kind::negative;
-        return p;
-    }
+Parsed unsigned_frame_size(std::string_view text) {
     const DecimalScan width = scan_whole(text);
     if (width.length == 0) return malformed();
     std::string_view rest = after(text, width.length);
@@ -184,7 +179,14 @@ Parsed frame_size(std::string_view text) {
     return p;
 }
 
-// Whole numbers: "24", "24 bits", "24-bit" when `unit` is set.
+Parsed frame_size(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    Parsed p = unsigned_frame_size(negative ? text.substr(1) : text);
+    if (negative && p.kind == Parsed::Kind::value) p.kind = Parsed::Kind::negative;
+    return p;
+}
+
+// Whole numbers: "24", and "24 bits", "24-bit" with a bit unit.
 Parsed whole(std::string_view text, bool bit_unit) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
@@ -216,10 +218,8 @@ Parsed parse_free(Input input, std::string_view text) {
 }
 
 // A whole number within [low, high], or why not.
-std::string outside(const Parsed& p, std::uint32_t low, std::uint32_t high, const char* low_unit,
+std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high, const char* low_unit,
                     const char* high_unit) {
-    if (p.kind == Parsed::Kind::negative) return "must not be negative";
-    const BigUnsigned& n = p.number.digits;
     if (n < BigUnsigned(low)) return "less than " + std::to_string(low) + low_unit;
     if (BigUnsigned(high) < n) return "more than " + std::to_string(high) + high_unit;
     return {};
@@ -261,12 +261,13 @@ Reading<Choice> read_input(Input input, std::string_view text) {
 
     if (input == Input::sample_size || input == Input::channels) {
         const bool bits = input == Input::sample_size;
-        const std::string why = bits ? outside(p, 1, 64, " bit", " bits") : outside(p, 0, 1024, "", " channels");
+        const BigUnsigned& n = p.number.digits;
+        const std::string why = bits ? outside(n, 1, 64, " bit", " bits") : outside(n, 0, 1024, "", " channels");
         if (!why.empty()) return failure(info, text, false, why);
-        std::uint64_t n = p.number.digits.bits_from(0);
-        if (bits) n = (n + 7) / 8;  // whole bytes
+        std::uint64_t whole_count = n.bits_from(0);
+        if (bits) whole_count = (whole_count + 7) / 8;  // whole bytes
         ExactNumber count;
-        count.digits = BigUnsigned(n);
+        count.digits = BigUnsigned(whole_count);
         return free_value(*nearest_float(count));
     }
 
