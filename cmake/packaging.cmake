@@ -42,24 +42,40 @@ set(brimlo_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${BRIMLO_PACKAGE_NAME})
 # gzip -n leaves out the file name and time stamp, -9 is what lintian asks for.
 find_program(BRIMLO_GZIP gzip REQUIRED)
 set(brimlo_pkg_out ${PROJECT_BINARY_DIR}/packaging)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/${BRIMLO_PACKAGE_NAME}.1.in
-               ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1 @ONLY)
-add_custom_command(
-  OUTPUT ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz
-  COMMAND ${BRIMLO_GZIP} -n -9 -c ${BRIMLO_PACKAGE_NAME}.1 > ${BRIMLO_PACKAGE_NAME}.1.gz
-  DEPENDS ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1
-  WORKING_DIRECTORY ${brimlo_pkg_out}
-  VERBATIM)
+# A manual page for each program: the window's and the command line's.
+set(brimlo_man_pages ${BRIMLO_PACKAGE_NAME} brimlo-rate)
+set(brimlo_man_outputs "")
+foreach(page IN LISTS brimlo_man_pages)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.1.in ${brimlo_pkg_out}/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${brimlo_pkg_out}/${page}.1.gz
+    COMMAND ${BRIMLO_GZIP} -n -9 -c ${page}.1 > ${page}.1.gz
+    DEPENDS ${brimlo_pkg_out}/${page}.1
+    WORKING_DIRECTORY ${brimlo_pkg_out}
+    VERBATIM)
+  list(APPEND brimlo_man_outputs ${brimlo_pkg_out}/${page}.1.gz)
+endforeach()
 add_custom_command(
   OUTPUT ${brimlo_pkg_out}/changelog.gz
   COMMAND ${BRIMLO_GZIP} -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
   WORKING_DIRECTORY ${brimlo_pkg_out}
   VERBATIM)
-add_custom_target(brimlo_package_docs ALL
-  DEPENDS ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz ${brimlo_pkg_out}/changelog.gz)
+add_custom_target(brimlo_package_docs ALL DEPENDS ${brimlo_man_outputs} ${brimlo_pkg_out}/changelog.gz)
 
-install(FILES ${brimlo_pkg_out}/${BRIMLO_PACKAGE_NAME}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${brimlo_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian's bash-completion layout: loaded on demand by the command's name. The folder comes from
+# bash-completion's pkg-config file when it is installed, else it is the fixed one below the prefix.
+set(BRIMLO_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(brimlo_completions_dir bash-completion completionsdir)
+  # Only a folder below /usr can be followed below another prefix.
+  if(brimlo_completions_dir MATCHES "^/usr/(.+)$")
+    set(BRIMLO_BASH_COMPLETION_DIR ${CMAKE_MATCH_1})
+  endif()
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/brimlo-rate DESTINATION ${BRIMLO_BASH_COMPLETION_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${brimlo_pkg_out}/changelog.gz
         DESTINATION ${brimlo_docdir})
 
@@ -88,7 +104,12 @@ Choose a duration and a multiplier, and it shows how much storage the
 recording takes. Results use decimal prefixes (KBytes, MBytes, GBytes). The
 program works in one fixed-size window and keeps no settings of its own; its
 toolkit, FLTK, keeps a small options file of its own in the home folder
-(~/.fltk), and when run as root also under /etc/fltk.]])
+(~/.fltk), and when run as root also under /etc/fltk.
+
+The command brimlo-rate computes the same texts from the command line, in
+decimal, binary or bits units, for free frame sizes, rates and bitrates too;
+it tells how long a recording fits a capacity, prints a table of every preset
+and writes CSV or JSON.]])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-pre-build.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

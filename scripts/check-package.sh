@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the .deb (or takes one), lints it, unpacks it into a temporary root and starts the unpacked program.
+# Builds the .deb (or takes one), lints it, unpacks it into a temporary root and starts the unpacked programs.
 # Usage: scripts/check-package.sh [BUILD_DIR]     configure a Release build there (default build-pkg), package it
 #        scripts/check-package.sh --cpack BUILD_DIR package an already built tree into a temporary folder
 #        scripts/check-package.sh --deb FILE        check a given .deb
@@ -77,6 +77,7 @@ echo "--- files"
 dest="$work/root"
 dpkg-deb -x "$deb" "$dest"
 bin="$dest/usr/bin/$pkg"
+cli_bin="$dest/usr/bin/brimlo-rate"
 desktop="$dest/usr/share/applications/$app_id.desktop"
 expect_file() {
   if [ -f "$1" ]; then pass "${1#"$dest"}"; else fail "missing ${1#"$dest"}"; fi
@@ -85,6 +86,13 @@ expect_file "$bin"
 expect_file "$desktop"
 expect_file "$dest/usr/share/metainfo/$app_id.metainfo.xml"
 expect_file "$dest/usr/share/man/man1/$pkg.1.gz"
+expect_file "$cli_bin"
+expect_file "$dest/usr/share/man/man1/brimlo-rate.1.gz"
+expect_file "$dest/usr/share/bash-completion/completions/brimlo-rate"
+if [ -f "$dest/usr/share/bash-completion/completions/brimlo-rate" ]; then
+  bash -n "$dest/usr/share/bash-completion/completions/brimlo-rate" && pass "the bash completion parses" ||
+    fail "the bash completion does not parse"
+fi
 expect_file "$dest/usr/share/doc/$pkg/copyright"
 expect_file "$dest/usr/share/doc/$pkg/changelog.gz"
 
@@ -98,45 +106,76 @@ for size in 16 32 48 128 256; do
     fail "${png#"$dest"} is not a $size x $size PNG"
   fi
 done
-if [ -f "$dest/usr/share/man/man1/$pkg.1.gz" ]; then
-  man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$dest/usr/share/man/man1/$pkg.1.gz" 2>&1 >/dev/null || true)
-  [ -z "$man_warnings" ] && pass "the man page renders without warnings" || fail "man page: $man_warnings"
-fi
+for page in "$pkg" brimlo-rate; do
+  if [ -f "$dest/usr/share/man/man1/$page.1.gz" ]; then
+    man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$dest/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null || true)
+    [ -z "$man_warnings" ] && pass "the man page $page.1 renders without warnings" || fail "man page $page.1: $man_warnings"
+  fi
+done
 
-# --- the program: stripped, hardened, no RPATH, every library found --------------------
-echo "--- program"
-if [ -f "$bin" ]; then
-  file -b "$bin" | grep -q ', stripped' && pass "stripped" || fail "not stripped: $(file -b "$bin")"
+# --- the programs: stripped, hardened, no RPATH, every library found --------------------
+echo "--- programs"
+check_program() {
+  local bin=$1 name
+  name=$(basename "$1")
+  file -b "$bin" | grep -q ', stripped' && pass "$name: stripped" || fail "$name: not stripped: $(file -b "$bin")"
+  local dynamic headers imports guardable plain checked missing_libs
   dynamic=$(readelf -d "$bin")
   headers=$(readelf -lW "$bin")
-  grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic" && fail "carries an RPATH or RUNPATH" || pass "no RPATH or RUNPATH"
-  grep -q 'Elf file type is DYN' <<<"$headers" && pass "position independent (PIE)" || fail "not PIE"
+  grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic" && fail "$name: carries an RPATH or RUNPATH" || pass "$name: no RPATH or RUNPATH"
+  grep -q 'Elf file type is DYN' <<<"$headers" && pass "$name: position independent (PIE)" || fail "$name: not PIE"
   grep -q 'GNU_RELRO' <<<"$headers" && grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" \
-    && pass "full RELRO (relro and bind now)" || fail "no full RELRO"
+    && pass "$name: full RELRO (relro and bind now)" || fail "$name: no full RELRO"
   imports=$(readelf --dyn-syms -W "$bin" | awk '$7 == "UND" && $8 != "" { sub(/@.*/, "", $8); print $8 }' | sort -u)
-  grep -qx '__stack_chk_fail' <<<"$imports" && pass "stack protector" || fail "no stack protector"
+  grep -qx '__stack_chk_fail' <<<"$imports" && pass "$name: stack protector" || fail "$name: no stack protector"
   # The libc calls that _FORTIFY_SOURCE can guard, by lintian's own list: any plain one
   # needs a checked __*_chk one beside it. Using none of them is fine.
   guardable=$(grep -vx -e '' -e '#.*' /usr/share/lintian/data/binaries/hardened-functions | sort -u)
   plain=$(comm -12 <(echo "$imports") <(echo "$guardable") | paste -sd ' ')
   checked=$(sed -n 's/^__\(.*\)_chk$/\1/p' <<<"$imports" | sort -u | comm -12 - <(echo "$guardable") | paste -sd ' ')
   if [ -n "$checked" ]; then
-    pass "fortified libc calls: $checked"
+    pass "$name: fortified libc calls: $checked"
   elif [ -z "$plain" ]; then
-    pass "no libc call that fortification guards (imports: $(grep -v '^_' <<<"$imports" | paste -sd ' '))"
+    pass "$name: no libc call that fortification guards (imports: $(grep -v '^_' <<<"$imports" | paste -sd ' '))"
   else
-    fail "libc calls without fortification: $plain"
+    fail "$name: libc calls without fortification: $plain"
   fi
   missing_libs=$(env -u LD_LIBRARY_PATH ldd "$bin" | grep 'not found' || true)
-  [ -z "$missing_libs" ] && pass "every library is found" || fail "libraries not found: $missing_libs"
-  # Depends is exactly what dpkg-shlibdeps computes from the shipped program, so nothing
+  [ -z "$missing_libs" ] && pass "$name: every library is found" || fail "$name: libraries not found: $missing_libs"
+}
+programs=()
+for program in "$bin" "$cli_bin"; do
+  [ -f "$program" ] && programs+=("$program") && check_program "$program"
+done
+if [ -f "$cli_bin" ]; then
+  # The command line links the calculation core only: nothing of the toolkit or X.
+  toolkit_libs=$(readelf -d "$cli_bin" | grep -E 'NEEDED.*(fltk|X11|Xft|Xext)' || true)
+  [ -z "$toolkit_libs" ] && pass "brimlo-rate links no toolkit library" || fail "brimlo-rate links: $toolkit_libs"
+fi
+if [ ${#programs[@]} -gt 0 ]; then
+  # Depends is exactly what dpkg-shlibdeps computes from the shipped programs, so nothing
   # was written by hand (it wants a debian/control to sit beside).
   mkdir -p "$work/shlibdeps/debian" && : >"$work/shlibdeps/debian/control"
-  computed=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O -e "$bin" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+  shlibdeps_args=()
+  for program in "${programs[@]}"; do shlibdeps_args+=("-e" "$program"); done
+  computed=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "${shlibdeps_args[@]}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
   if [ -n "$computed" ] && [ "$computed" = "$depends" ]; then
-    pass "Depends equals dpkg-shlibdeps' result for the program"
+    pass "Depends equals dpkg-shlibdeps' result for the programs"
   else
     fail "Depends '$depends' is not dpkg-shlibdeps' '$computed'"
+  fi
+fi
+
+# --- the unpacked command line gives the window's initial texts --------------------------
+echo "--- brimlo-rate"
+if [ -x "$cli_bin" ]; then
+  want=$'Video rate:    20.97 MBytes/sec\nAudio rate:    192.00 KBytes/sec\nStorage total: 76.20 GBytes'
+  cli_status=0
+  got=$(env -u LD_LIBRARY_PATH "$cli_bin" 2>"$work/cli.err") || cli_status=$?
+  if [ "$cli_status" -eq 0 ] && [ "$got" = "$want" ] && [ ! -s "$work/cli.err" ]; then
+    pass "the unpacked brimlo-rate prints the initial results and ends with status 0"
+  else
+    fail "the unpacked brimlo-rate printed '$got' (status $cli_status, stderr: $(cat "$work/cli.err"))"
   fi
 fi
 

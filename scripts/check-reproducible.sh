@@ -53,7 +53,7 @@ build_side() {  # build_side SRC BUILD JOBS
   "$1/scripts/build-package.sh" "$2/release" >"$2.deb"
   cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR=ON \
     -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF
-  cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator
+  cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator brimlo-rate
 }
 # Both sides at once, half the cores each.
 half=$(( $(nproc) / 2 )); [ "$half" -ge 1 ] || half=1
@@ -75,8 +75,9 @@ same() {  # same LABEL FILE_A FILE_B
 }
 
 for config in release debuginfo; do
-  same "$config program ui/brimlo-rate-calculator" \
-    "$build_a/$config/ui/brimlo-rate-calculator" "$build_b/$config/ui/brimlo-rate-calculator"
+  for program in ui/brimlo-rate-calculator cli/brimlo-rate; do
+    same "$config program $program" "$build_a/$config/$program" "$build_b/$config/$program"
+  done
   (cd "$build_a/$config" && find . -name '*.a' ! -path './_CPack_Packages/*' | sort) >"$a/archives"
   (cd "$build_b/$config" && find . -name '*.a' ! -path './_CPack_Packages/*' | sort) >"$b/archives"
   same "$config list of static libraries" "$a/archives" "$b/archives"
@@ -84,10 +85,11 @@ for config in release debuginfo; do
     same "$config static library ${lib#./}" "$build_a/$config/$lib" "$build_b/$config/$lib"
   done <"$a/archives"
 done
-if grep -aqF -e "$a" -e "$b" "$build_a/debuginfo/ui/brimlo-rate-calculator" "$build_b/debuginfo/ui/brimlo-rate-calculator"; then
-  echo "DIFFERENT: a build folder's path is inside the debuginfo program" >&2; failures=$((failures + 1))
+if grep -aqF -e "$a" -e "$b" "$build_a/debuginfo/ui/brimlo-rate-calculator" "$build_b/debuginfo/ui/brimlo-rate-calculator" \
+     "$build_a/debuginfo/cli/brimlo-rate" "$build_b/debuginfo/cli/brimlo-rate"; then
+  echo "DIFFERENT: a build folder's path is inside a debuginfo program" >&2; failures=$((failures + 1))
 else
-  echo "identical: no build folder's path in the debuginfo program"; passes=$((passes + 1))
+  echo "identical: no build folder's path in the debuginfo programs"; passes=$((passes + 1))
 fi
 
 deb_a=$(cat "$build_a.deb") deb_b=$(cat "$build_b.deb")

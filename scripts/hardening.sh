@@ -62,7 +62,7 @@ build_asan() {
   cmake --build "$asan_dir" -j "$jobs"
 }
 
-fuzz_targets=(read_multiplier format_quantity result_texts)
+fuzz_targets=(read_multiplier format_quantity result_texts reading)
 
 build_fuzz() {
   log "build: libFuzzer targets ($fuzz_dir, clang++)"

@@ -1,0 +1,120 @@
+// Free durations read exactly ("1h30m", "1.5h", "5400"), and whole seconds in words.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/exact_number.h"
+#include "calc/phrases.h"
+#include "calc/reading.h"
+
+namespace calc {
+namespace {
+
+struct DurationUnit {
+    char letter;
+    std::uint32_t seconds;
+};
+
+// Largest first: the order in which a duration must give them.
+constexpr DurationUnit duration_units[] = {{'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
+constexpr int no_unit_yet = -1;
+
+int unit_index(char c) {
+    for (int i = 0; i < 4; ++i)
+        if (duration_units[i].letter == c) return i;
+    return no_unit_yet;
+}
+
+Reading<double> duration_failure(std::string_view text, bool malformed, const std::string& why) {
+    Reading<double> r;
+    r.malformed = malformed;
+    r.error = "duration " + quoted(text) + ": " + why;
+    return r;
+}
+
+constexpr const char* duration_form =
+    "give a number with a unit s, m, h or d (a day is 86400 s), such as 90m, 1h30m, 5400s, 5400, 2d or 1.5h";
+
+}  // namespace
+
+Reading<double> read_duration(std::string_view text) {
+    std::string_view body = trimmed(text);
+    if (body.empty()) return duration_failure(text, true, std::string("empty; ") + duration_form);
+    const bool negative = body.front() == '-';
+    if (negative) body.remove_prefix(1);
+
+    struct Part {
+        ExactNumber number;
+        std::uint32_t seconds;
+    };
+    std::vector<Part> parts;
+    int last_unit = no_unit_yet;
+    std::size_t i = 0;
+    const auto skip_spaces = [&] {
+        while (i < body.size() && is_space(body[i])) ++i;
+    };
+    while (true) {
+        if (!parts.empty()) skip_spaces();
+        if (i == body.size()) break;
+        const DecimalScan scan = scan_decimal(body.substr(i), false);
+        if (scan.length == 0) return duration_failure(text, true, std::string("not a duration; ") + duration_form);
+        i += scan.length;
+        skip_spaces();
+        const int unit = i < body.size() ? unit_index(body[i]) : no_unit_yet;
+        if (unit == no_unit_yet) {
+            // A bare number is seconds, but only as the whole duration.
+            if (i == body.size() && parts.empty()) {
+                parts.push_back({scan.value, 1});
+                break;
+            }
+            return duration_failure(text, true, std::string("not a duration; ") + duration_form);
+        }
+        if (unit == last_unit)
+            return duration_failure(text, true, std::string(1, body[i]) + " is given twice");
+        if (unit < last_unit)
+            return duration_failure(text, true, "the units must come in the order d, h, m, s");
+        last_unit = unit;
+        parts.push_back({scan.value, duration_units[unit].seconds});
+        ++i;
+    }
+    if (negative) return duration_failure(text, false, "must not be negative");
+
+    // The exact sum over the finest decimal fraction of its parts.
+    std::int64_t finest = 0;
+    for (const Part& p : parts)
+        if (p.number.exponent10 < finest) finest = p.number.exponent10;
+    ExactNumber total;
+    total.exponent10 = finest;
+    for (Part& p : parts) {
+        p.number.digits.multiply(p.seconds).multiply_pow10(static_cast<unsigned>(p.number.exponent10 - finest));
+        total.digits.add(p.number.digits);
+    }
+    const std::optional<double> seconds = nearest_double(total);
+    if (!seconds) return duration_failure(text, false, "too long: beyond the double range");
+    Reading<double> r;
+    r.value = *seconds;
+    return r;
+}
+
+std::string duration_text(std::uint64_t seconds) {
+    struct Part {
+        std::uint64_t seconds;
+        const char* unit;
+    };
+    static constexpr Part parts[] = {{31536000, "y"}, {86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}};
+    if (seconds == 0) return "0 s";
+    std::string out;
+    for (const Part& part : parts) {
+        const std::uint64_t count = seconds / part.seconds;
+        seconds %= part.seconds;
+        if (count == 0) continue;
+        if (!out.empty()) out += ' ';
+        out += std::to_string(count);
+        out += ' ';
+        out += part.unit;
+    }
+    return out;
+}
+
+}  // namespace calc

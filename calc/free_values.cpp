@@ -1,0 +1,284 @@
+// Reading an input: a label of its table when one matches, else a free value stored as a float.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "calc/exact_number.h"
+#include "calc/phrases.h"
+#include "calc/reading.h"
+
+namespace calc {
+namespace {
+
+struct InputInfo {
+    const char* name;       // for the user
+    Table table;            // whose labels it takes
+    bool takes_labels;
+    const char* free_form;  // empty for label-only inputs
+};
+
+InputInfo input_info(Input input) {
+    switch (input) {
+    case Input::preset: return {"preset", Table::preset, true, ""};
+    case Input::frame_size: return {"frame size", Table::frame_size, true, "WxH in whole pixels, such as 3840x2160"};
+    case Input::frame_rate:
+        return {"frame rate", Table::frame_rate, true, "a number of frames per second, such as 23.976"};
+    case Input::compression: return {"compression", Table::compression, true, ""};
+    case Input::bytes_per_pixel:
+        return {"bytes per pixel", Table::compression, false, "a number of bytes per pixel, such as 2.5"};
+    case Input::stream_rate:
+        return {"stream rate", Table::compression, false,
+                "a rate with its unit, such as 150Mbit/s, 150 Mbps, 18.75MB/s or 18750000B/s"};
+    case Input::sample_rate:
+        return {"sample rate", Table::sample_rate, true, "a frequency, such as 192kHz or 44100 (Hz)"};
+    case Input::sample_size: return {"sample size", Table::bits_per_sample, true, "whole bits from 1 to 64"};
+    case Input::channels: return {"channels", Table::channels, true, "a whole number from 0 to 1024"};
+    case Input::time: break;
+    }
+    return {"time", Table::time, true, ""};
+}
+
+Reading<Choice> failure(const InputInfo& info, std::string_view text, bool malformed, const std::string& why) {
+    Reading<Choice> r;
+    r.malformed = malformed;
+    r.error = std::string(info.name) + ' ' + quoted(text) + ": " + why;
+    return r;
+}
+
+Reading<Choice> free_value(float value) {
+    Reading<Choice> r;
+    r.value = Choice{-1, value};
+    return r;
+}
+
+// Text after a number: the rest of the text, its leading spaces skipped.
+std::string_view after(std::string_view text, std::size_t length) { return trimmed(text.substr(length)); }
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// The outcome of reading a free form: a number to store, or why not.
+struct Parsed {
+    enum class Kind { value, malformed, zero, negative } kind = Kind::malformed;
+    ExactNumber number;
+    std::string why;  // for a limit crossed beyond zero and negative
+};
+
+Parsed malformed() { return {}; }
+
+Parsed number(ExactNumber n, bool negative) {
+    Parsed p;
+    p.kind = n.is_zero() ? Parsed::Kind::zero : negative ? Parsed::Kind::negative : Parsed::Kind::value;
+    p.number = std::move(n);
+    return p;
+}
+
+// An optional minus (read only to say that the value may not be negative),
+// then a decimal with an optional exponent, then a unit that `unit` reads:
+// it scales the number and returns false for a unit it does not know.
+template <typename UnitReader>
+Parsed decimal_with_unit(std::string_view text, UnitReader unit) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    DecimalScan scan = scan_decimal(text, true);
+    if (scan.length == 0) return malformed();
+    if (!unit(after(text, scan.length), scan.value)) return malformed();
+    return number(std::move(scan.value), negative);
+}
+
+bool no_unit(std::string_view rest, ExactNumber&) { return rest.empty(); }
+
+bool frames_unit(std::string_view rest, ExactNumber&) { return rest.empty() || equals_ignoring_case(rest, "fps"); }
+
+bool frequency_unit(std::string_view rest, ExactNumber& n) {
+    if (rest.empty() || equals_ignoring_case(rest, "hz")) return true;
+    if (!equals_ignoring_case(rest, "khz")) return false;
+    n.scale10(3);
+    return true;
+}
+
+// A prefix letter k/K, M, G, T, P or E, with an i for the power of 1024:
+// how many thousands, and whether they are binary. 0 length for none.
+struct Prefix {
+    std::size_t length = 0;
+    unsigned power = 0;
+    bool binary = false;
+};
+
+Prefix read_prefix(std::string_view text) {
+    static constexpr char letters[] = "kMGTPE";
+    if (text.empty()) return {};
+    const char c = text.front() == 'K' ? 'k' : text.front();
+    for (unsigned i = 0; letters[i] != '\0'; ++i) {
+        if (c != letters[i]) continue;
+        const bool binary = text.size() > 1 && text[1] == 'i';
+        return {binary ? 2u : 1u, i + 1, binary};
+    }
+    return {};
+}
+
+void apply_prefix(const Prefix& prefix, ExactNumber& n) {
+    if (prefix.binary) {
+        n.scale2(10 * static_cast<std::int64_t>(prefix.power));
+    } else {
+        n.scale10(3 * static_cast<std::int64_t>(prefix.power));
+    }
+}
+
+// [prefix] bit|bits|b or byte|bytes|B (either case for the words), then /s, /sec,
+// or ps right after b or B: "Mbit/s", "Mbps", "MB/s", "MBytes/sec", "kB/s".
+bool stream_unit(std::string_view rest, ExactNumber& n) {
+    const Prefix prefix = read_prefix(rest);
+    rest.remove_prefix(prefix.length);
+    std::size_t word = 0;
+    while (word < rest.size() && rest[word] != '/' && !(word > 0 && rest[word] == 'p')) ++word;
+    const std::string_view base = rest.substr(0, word);
+    const std::string_view per = rest.substr(word);
+    bool bits = false;
+    if (base == "b" || equals_ignoring_case(base, "bit") || equals_ignoring_case(base, "bits")) {
+        bits = true;
+    } else if (!(base == "B" || equals_ignoring_case(base, "byte") || equals_ignoring_case(base, "bytes"))) {
+        return false;
+    }
+    const bool letter = base.size() == 1;
+    if (!(per == "/s" || per == "/sec" || (letter && per == "ps"))) return false;
+    apply_prefix(prefix, n);
+    if (bits) n.scale2(-3);
+    return true;
+}
+
+// "3840x2160", also with X or the multiplication sign, spaces allowed around it.
+Parsed unsigned_frame_size(std::string_view text) {
+    const DecimalScan width = scan_whole(text);
+    if (width.length == 0) return malformed();
+    std::string_view rest = after(text, width.length);
+    static constexpr std::string_view times_sign = "\xc3\x97";
+    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
+        rest.remove_prefix(1);
+    } else if (rest.substr(0, times_sign.size()) == times_sign) {
+        rest.remove_prefix(times_sign.size());
+    } else {
+        return malformed();
+    }
+    rest = trimmed(rest);
+    const DecimalScan height = scan_whole(rest);
+    if (height.length == 0 || height.length != rest.size()) return malformed();
+    Parsed p;
+    if (width.value.is_zero() || height.value.is_zero()) {
+        p.kind = Parsed::Kind::zero;
+        p.why = width.value.is_zero() ? "the width must be more than 0" : "the height must be more than 0";
+        return p;
+    }
+    p.kind = Parsed::Kind::value;
+    p.number.digits = width.value.digits;
+    p.number.digits.multiply(height.value.digits);
+    return p;
+}
+
+Parsed frame_size(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    Parsed p = unsigned_frame_size(negative ? text.substr(1) : text);
+    if (negative && p.kind == Parsed::Kind::value) p.kind = Parsed::Kind::negative;
+    return p;
+}
+
+// Whole numbers: "24", and "24 bits", "24-bit" with a bit unit.
+Parsed whole(std::string_view text, bool bit_unit) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const DecimalScan scan = scan_whole(text);
+    if (scan.length == 0) return malformed();
+    std::string_view rest = after(text, scan.length);
+    if (bit_unit && !rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+    if (!(rest.empty() || (bit_unit && (equals_ignoring_case(rest, "bit") || equals_ignoring_case(rest, "bits")))))
+        return malformed();
+    Parsed p = number(scan.value, negative);
+    if (p.kind == Parsed::Kind::zero) p.kind = Parsed::Kind::value;  // the ranges below decide about 0
+    return p;
+}
+
+Parsed parse_free(Input input, std::string_view text) {
+    switch (input) {
+    case Input::frame_size: return frame_size(text);
+    case Input::frame_rate: return decimal_with_unit(text, frames_unit);
+    case Input::bytes_per_pixel: return decimal_with_unit(text, no_unit);
+    case Input::stream_rate: return decimal_with_unit(text, stream_unit);
+    case Input::sample_rate: return decimal_with_unit(text, frequency_unit);
+    case Input::sample_size: return whole(text, true);
+    case Input::channels: return whole(text, false);
+    case Input::preset:
+    case Input::compression:
+    case Input::time: break;
+    }
+    return malformed();
+}
+
+// A whole number within [low, high], or why not.
+std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high, const char* low_unit,
+                    const char* high_unit) {
+    if (n < BigUnsigned(low)) return "less than " + std::to_string(low) + low_unit;
+    if (BigUnsigned(high) < n) return "more than " + std::to_string(high) + high_unit;
+    return {};
+}
+
+}  // namespace
+
+Reading<Choice> read_input(Input input, std::string_view text) {
+    const InputInfo info = input_info(input);
+    std::string nearest;
+    if (info.takes_labels) {
+        const LabelMatch match = match_label(info.table, text);
+        if (match.kind == LabelMatch::Kind::row) {
+            Reading<Choice> r;
+            r.value = Choice{match.row, table_info(info.table).rows[match.row].value};
+            return r;
+        }
+        if (match.kind == LabelMatch::Kind::ambiguous)
+            return failure(info, text, true, "ambiguous, it matches " + label_list(info.table, match.candidates));
+        nearest = label_list(info.table, match.candidates);
+    }
+    if (*info.free_form == '\0')
+        return failure(info, text, true, "no label matches; the nearest are " + nearest);
+
+    const std::string_view body = trimmed(text);
+    const Parsed p = parse_free(input, body);
+    switch (p.kind) {
+    case Parsed::Kind::malformed:
+        if (nearest.empty()) return failure(info, text, true, std::string("not ") + info.free_form);
+        return failure(info, text, true,
+                       "no label matches; the nearest are " + nearest + "; or " + info.free_form);
+    case Parsed::Kind::zero:
+        return failure(info, text, false, p.why.empty() ? "must be more than 0" : p.why);
+    case Parsed::Kind::negative:
+        return failure(info, text, false,
+                       input == Input::channels ? "must not be negative" : "must be more than 0, not negative");
+    case Parsed::Kind::value: break;
+    }
+
+    if (input == Input::sample_size || input == Input::channels) {
+        const bool bits = input == Input::sample_size;
+        const BigUnsigned& n = p.number.digits;
+        const std::string why = bits ? outside(n, 1, 64, " bit", " bits") : outside(n, 0, 1024, "", " channels");
+        if (!why.empty()) return failure(info, text, false, why);
+        std::uint64_t whole_count = n.bits_from(0);
+        if (bits) whole_count = (whole_count + 7) / 8;  // whole bytes
+        ExactNumber count;
+        count.digits = BigUnsigned(whole_count);
+        return free_value(*nearest_float(count));
+    }
+
+    const std::optional<float> value = nearest_float(p.number);
+    if (!value) {
+        const char* what = input == Input::frame_size ? "the pixel count is beyond the float range"
+                                                      : "beyond the float range";
+        return failure(info, text, false, std::string(what) + " (at most about 3.4e38)");
+    }
+    if (*value == 0.0f) return failure(info, text, false, "too small: it would be stored as 0");
+    return free_value(*value);
+}
+
+}  // namespace calc

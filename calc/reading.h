@@ -1,0 +1,131 @@
+// Reading what a user types for an input: a label of its table, matched forgivingly, or a free value; durations and capacities.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/big_unsigned.h"
+#include "calc/tables.h"
+
+namespace calc {
+
+// The option tables by name, in the order a full listing prints them.
+enum class Table { preset, frame_size, frame_rate, compression, sample_rate, bits_per_sample, channels, time, units };
+
+struct TableInfo {
+    Table table;
+    const char* name;  // "preset", "frame-size", "frame-rate", "compression", "sample-rate",
+                       // "sample-size", "channels", "time", "units"
+    const OptionEntry* rows;
+    int size;
+};
+
+// All nine, in the order of Table.
+const std::vector<TableInfo>& all_tables();
+const TableInfo& table_info(Table table);
+
+// Matching a text against one table's labels: case, surrounding and doubled
+// spaces and a left-off unit word do not count, and numbers compare as
+// numbers ("25" is "25 fps", "15" is "15.00 fps", "48" is "48.0 KHz", "8" is " 8").
+// Spaces between a number and a word do not count ("48kHz"). The word that may
+// be left off is a label's last one when it has no digit or is in brackets
+// ("fps", "YUV", "(HD)"). The closest kind of match decides: the same text,
+// then the same numbers and words, then with the word left off; two rows at
+// that level are ambiguous. The nearest rows of no match are at most three: by
+// the first number when the text and every label begin with one, else labels
+// that hold the text first, then by edit distance, then in table order.
+struct LabelMatch {
+    enum class Kind { row, none, ambiguous };
+    Kind kind = Kind::none;
+    int row = -1;                 // when kind is row
+    std::vector<int> candidates;  // ambiguous: the rows that match; none: the nearest rows, nearest first
+};
+LabelMatch match_label(Table table, std::string_view text);
+
+// A value read from text, or a phrase for the user that says why not.
+// `malformed` tells a text of the wrong form from a well-formed value that
+// crosses a limit (zero, negative, beyond the float range, an overflowing product).
+template <typename T>
+struct Reading {
+    std::optional<T> value;
+    bool malformed = false;
+    std::string error;  // empty when value is set
+};
+
+// The inputs of a calculation that a user can give.
+enum class Input {
+    preset,           // label only
+    frame_size,       // label, or WxH in whole pixels
+    frame_rate,       // label, or frames per second
+    compression,      // label only
+    bytes_per_pixel,  // free only
+    stream_rate,      // free only: a whole stream's rate with its unit, "150Mbit/s", "18.75MB/s"
+    sample_rate,      // label, or a frequency, "192kHz", "44100"
+    sample_size,      // label, or whole bits 1 to 64
+    channels,         // label, or a whole number 0 to 1024
+    time,             // label only
+};
+
+// What an input holds: a table row (row >= 0, value its table value), or a
+// free value (row -1) stored as a float the way a table value is.
+struct Choice {
+    int row = -1;
+    float value = 0;
+};
+
+// A label when one matches, else a free value where the input takes one.
+// The error names the nearest labels and the free form. Free values are read
+// exactly and rounded once to the nearest float (ties to even), by integer
+// arithmetic only: decimals take an optional exponent ("1e2"); a frame size is
+// W x H in whole pixels (x, X or the multiplication sign, spaces around it),
+// its exact product rounded; a frame rate may end in "fps"; a stream rate needs
+// its unit: a prefix k/K, M, G, T, P, E or Ki ... Ei, then b, bit(s) or B,
+// byte(s), then /s or /sec ("ps" right after b or B); bits are divided by 8
+// exactly; a sample rate is Hz, or kHz with that unit; a sample size is whole
+// bits 1 to 64, optionally "bits", stored as ceil(bits / 8) bytes; channels a
+// whole number 0 to 1024. The phrase starts with the input's name and the text
+// in quotes; a leading minus is read only to say that negatives are refused.
+Reading<Choice> read_input(Input input, std::string_view text);
+
+// "90m", "1h30m", "5400s", "5400", "2d", "1.5h": seconds, the double nearest
+// to the exact value; never negative. Parts are a decimal (no exponent) and a
+// unit d (86400 s), h, m or s, in that order, each unit at most once ("1h1h"
+// and "30m1h" are errors); a bare number is seconds, but only as the whole
+// text. Spaces may stand between parts and between a number and its unit;
+// white space around the text is ignored. 0 is a duration.
+Reading<double> read_duration(std::string_view text);
+
+// A byte count, exactly: bytes = numerator / denominator, more than 0.
+// "64GB", "1.5TiB", "500000000000", "2 TB": a decimal (no exponent), optional
+// white space, an optional prefix k/K, M, G, T, P, E (powers of 1000) or Ki
+// ... Ei (powers of 1024), an optional B, Byte(s) or byte(s); so the
+// program's own texts ("76.20 GBytes", "70.97 GiBytes") read back. The
+// denominator is a power of ten.
+struct Capacity {
+    BigUnsigned numerator;
+    BigUnsigned denominator;
+};
+Reading<Capacity> read_capacity(std::string_view text);
+
+// Reverse sizing: the largest whole number of seconds s whose storage total
+// storage_total(video_rate, audio_rate, s, multiplier), in bytes, does not
+// exceed the capacity, compared exactly; the total for s + 1 exceeds it or
+// is infinite. The multiplier must be finite and more than 0, the rates finite
+// and not negative. s stays within 2^53, where every whole number is a
+// double: a capacity that holds 2^53 seconds is an error, as is a total that
+// is 0 for any duration. A total infinite from the first second gives 0.
+Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float multiplier, const Capacity& capacity);
+
+// A whole number of seconds in words: years of 365 days (as the time table's
+// "1 year"), days, hours, minutes and seconds, the parts that are 0 left out,
+// joined by single spaces; 0 reads "0 s". 90061 -> "1 d 1 h 1 min 1 s".
+std::string duration_text(std::uint64_t seconds);
+
+// The exact decimal value of a double, as a JSON number: "20974204",
+// "1.10000002384185791015625", "-0"; non-finite values give "".
+std::string exact_decimal(double value);
+
+}  // namespace calc

@@ -1,0 +1,108 @@
+// Splitting the arguments into options and their texts; no value is interpreted here.
+#include "cli/options.h"
+
+#include <string_view>
+
+namespace cli {
+namespace {
+
+constexpr std::array<OptionSpec, option_count> specs{{
+    {Opt::preset, "preset", Arg::required, "LABEL", "video preset: sets frame size, frame rate and compression"},
+    {Opt::frame_size, "frame-size", Arg::required, "LABEL|WxH", "frame size, or width x height in pixels"},
+    {Opt::frame_rate, "frame-rate", Arg::required, "LABEL|FPS", "frame rate, or frames per second"},
+    {Opt::compression, "compression", Arg::required, "LABEL", "compression"},
+    {Opt::bytes_per_pixel, "bytes-per-pixel", Arg::required, "X", "compression as bytes per pixel"},
+    {Opt::stream_rate, "stream-rate", Arg::required, "RATE",
+     "compression as a whole stream's rate (150Mbit/s, 18.75MB/s)"},
+    {Opt::sample_rate, "sample-rate", Arg::required, "LABEL|HZ", "audio sample rate (48, 44100, 192kHz)"},
+    {Opt::sample_size, "sample-size", Arg::required, "LABEL|BITS", "audio sample size in bits, 1 to 64"},
+    {Opt::channels, "channels", Arg::required, "LABEL|N", "audio channels, 0 to 1024"},
+    {Opt::time, "time", Arg::required, "LABEL", "recording time (\"1 hour\", \"1 day\")"},
+    {Opt::duration, "duration", Arg::required, "D", "recording time: 90m, 1h30m, 5400s, 2d, 1.5h"},
+    {Opt::multiplier, "multiplier", Arg::required, "X", "storage multiplier (default 1)"},
+    {Opt::units, "units", Arg::required, "UNITS", "decimal (default), binary or bits"},
+    {Opt::fit, "fit", Arg::required, "CAPACITY", "longest time that fits: 64GB, 1.5TiB, 500000000000"},
+    {Opt::table, "table", Arg::none, nullptr, "one row per preset, with the given audio"},
+    {Opt::format, "format", Arg::required, "FORMAT", "text (default), csv or json"},
+    {Opt::list, "list", Arg::optional, "TABLE", "print the labels of one table, or of all"},
+    {Opt::help, "help", Arg::none, nullptr, "print this help and exit"},
+    {Opt::version, "version", Arg::none, nullptr, "print the version and exit"},
+}};
+
+const OptionSpec* find_spec(std::string_view name) {
+    for (const OptionSpec& spec : specs)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+const std::array<OptionSpec, option_count>& option_specs() { return specs; }
+
+const OptionSpec& spec_of(Opt opt) { return specs[static_cast<std::size_t>(opt)]; }
+
+std::vector<Opt> CommandLine::given_among(const std::vector<Opt>& opts) const {
+    std::vector<Opt> found;
+    for (const OptionSpec& spec : specs)
+        for (Opt opt : opts)
+            if (opt == spec.opt && given(opt)) found.push_back(opt);
+    return found;
+}
+
+Parsed parse_command_line(const std::vector<std::string>& args) {
+    Parsed parsed;
+    auto fail = [&parsed](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            if (i + 1 < args.size()) return fail("unexpected argument " + quoted(args[i + 1]));
+            break;
+        }
+        std::string_view name;
+        std::optional<std::string> value;
+        if (arg == "-h") {
+            name = "help";
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            const std::string_view body = std::string_view(arg).substr(2);
+            const std::size_t equals = body.find('=');
+            name = body.substr(0, equals);
+            if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return fail("unknown option " + quoted(arg));
+        } else {
+            return fail("unexpected argument " + quoted(arg));
+        }
+
+        const OptionSpec* spec = find_spec(name);
+        if (spec == nullptr) return fail("unknown option " + quoted("--" + std::string(name)));
+        const std::string option = "--" + std::string(spec->name);
+        if (parsed.line.given(spec->opt)) return fail("option " + option + " is given twice");
+        switch (spec->arg) {
+        case Arg::none:
+            if (value) return fail("option " + option + " takes no value");
+            value = std::string();
+            break;
+        case Arg::required:
+            if (!value) {
+                if (i + 1 == args.size()) return fail("option " + option + " needs a value");
+                value = args[++i];
+            }
+            break;
+        case Arg::optional:
+            if (!value) {
+                value = std::string();
+                if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
+            }
+            break;
+        }
+        parsed.line.set(spec->opt, std::move(*value));
+    }
+    return parsed;
+}
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// What brimlo-rate prints: the results as text, CSV or JSON, the label lists, the help and the version.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/calculation.h"
+
+namespace cli {
+
+std::string render_answer(const Request& request, const Answer& answer);
+std::string render_table(const Request& request, const std::vector<TableRow>& rows);
+
+// The labels of the named table ("frame-rate"), or of every table for an
+// empty name; throws Failure for a name that is no table.
+std::string render_list(const std::string& table_name);
+
+std::string help_text();
+std::string version_text();
+
+}  // namespace cli

@@ -1,0 +1,56 @@
+// Dispatch: help, version, label lists, one calculation or the preset table.
+#include "cli/program.h"
+
+#include <cstdio>
+
+#include "cli/calculation.h"
+#include "cli/options.h"
+#include "cli/output.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* program_name = "brimlo-rate";
+
+Outcome usage(std::string message, bool point_to_help) {
+    std::string err = std::string(program_name) + ": " + message + "\n";
+    if (point_to_help) err += std::string("Try '") + program_name + " --help' for more information.\n";
+    return {exit_usage, {}, err};
+}
+
+}  // namespace
+
+Outcome run(const std::vector<std::string>& args) {
+    const Parsed parsed = parse_command_line(args);
+    if (!parsed.error.empty()) return usage(parsed.error, true);
+    const CommandLine& line = parsed.line;
+    if (line.given(Opt::help)) return {exit_success, help_text(), {}};
+    if (line.given(Opt::version)) return {exit_success, version_text(), {}};
+    try {
+        if (line.given(Opt::list)) {
+            for (const OptionSpec& spec : option_specs())
+                if (spec.opt != Opt::list && line.given(spec.opt))
+                    return usage("option --list cannot be given with --" + std::string(spec.name), true);
+            return {exit_success, render_list(line.text(Opt::list)), {}};
+        }
+        const Request request = read_request(line);
+        if (request.table) return {exit_success, render_table(request, answer_table(request)), {}};
+        return {exit_success, render_answer(request, answer(request)), {}};
+    } catch (const Failure& failure) {
+        return {failure.status, {}, std::string(program_name) + ": " + failure.message + "\n"};
+    }
+}
+
+int main(int argc, char** argv) {
+    const Outcome outcome = run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+    std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+    // A full disk or a closed pipe must not pass for success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the output\n", program_name);
+        return exit_no_result;
+    }
+    return outcome.status;
+}
+
+}  // namespace cli

@@ -1,0 +1,227 @@
+// Reading inputs as labels or free values: each free form, its units, its exact rounding to a float, and its limits.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "calc/reading.h"
+#include "calc/tables.h"
+
+namespace {
+
+using calc::Input;
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+struct ValueCase {
+    Input input;
+    const char* text;
+    int row;      // -1 for a free value
+    float value;  // what the choice holds
+};
+
+class Reads : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(Reads, TheRowOrTheFreeValue) {
+    const ValueCase& c = GetParam();
+    const calc::Reading<calc::Choice> r = calc::read_input(c.input, c.text);
+    ASSERT_TRUE(r.value.has_value()) << c.text << ": " << r.error;
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_EQ(r.value->row, c.row) << c.text;
+    EXPECT_EQ(bits_of(r.value->value), bits_of(c.value)) << c.text << " read " << r.value->value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreeValues, Reads,
+    testing::Values(
+        // Frame size: a label's pixels, or W x H rounded to a float.
+        ValueCase{Input::frame_size, "1920x1080", 3, 2073600}, ValueCase{Input::frame_size, "3840x2160", -1, 8294400},
+        ValueCase{Input::frame_size, " 3840 X 2160 ", -1, 8294400},
+        ValueCase{Input::frame_size, "3840\xc3\x97" "2160", -1, 8294400},
+        ValueCase{Input::frame_size, "7680x4320", -1, 33177600},
+        ValueCase{Input::frame_size, "16385x16385", -1, 268468224},  // 268468225 is no float: ties to even
+        ValueCase{Input::frame_size, "16777217x1", -1, 16777216},
+        ValueCase{Input::frame_size, "16777219x1", -1, 16777220},
+        ValueCase{Input::frame_size, "4096x3072", 6, 12582912},
+        // Frame rate: a label's value, or the float nearest to the decimal.
+        ValueCase{Input::frame_rate, "25", 4, 25}, ValueCase{Input::frame_rate, "25.000", 4, 25},
+        ValueCase{Input::frame_rate, "29.97", 5, 29.97f}, ValueCase{Input::frame_rate, "23.976", -1, 23.976f},
+        ValueCase{Input::frame_rate, "119.88", -1, 119.88f}, ValueCase{Input::frame_rate, "120 fps", -1, 120},
+        ValueCase{Input::frame_rate, "1e2", -1, 100}, ValueCase{Input::frame_rate, ".5", -1, 0.5f},
+        ValueCase{Input::frame_rate, "16777217.000000000000000000000001", -1, 16777218},
+        ValueCase{Input::frame_rate, "0.1", -1, 0.1f},
+        ValueCase{Input::frame_rate, "340282356779733661637539395458142568447", -1, 3.40282347e38f},
+        ValueCase{Input::frame_rate, "1.401298464324817e-45", -1, 1.4e-45f},  // the smallest subnormal
+        // Bytes per pixel takes no labels.
+        ValueCase{Input::bytes_per_pixel, "2.5", -1, 2.5f}, ValueCase{Input::bytes_per_pixel, "2", -1, 2},
+        ValueCase{Input::bytes_per_pixel, "1.5e-3", -1, 1.5e-3f},
+        // Stream rate: bytes per second, bits divided by 8 exactly.
+        ValueCase{Input::stream_rate, "150Mbit/s", -1, 18750000}, ValueCase{Input::stream_rate, "150 Mbps", -1, 18750000},
+        ValueCase{Input::stream_rate, "18.75MB/s", -1, 18750000},
+        ValueCase{Input::stream_rate, "18750000B/s", -1, 18750000},
+        ValueCase{Input::stream_rate, "25Mbit/s", -1, 3125000},  // the HDV 1080i row's value
+        ValueCase{Input::stream_rate, "19 Mbps", -1, 2375000}, ValueCase{Input::stream_rate, "1 Gbit/s", -1, 125000000},
+        ValueCase{Input::stream_rate, "1kbit/s", -1, 125}, ValueCase{Input::stream_rate, "1 Kibit/s", -1, 128},
+        ValueCase{Input::stream_rate, "3 MBytes/sec", -1, 3000000}, ValueCase{Input::stream_rate, "1 bits/s", -1, 0.125f},
+        ValueCase{Input::stream_rate, "2 MiB/s", -1, 2097152}, ValueCase{Input::stream_rate, "8 byte/s", -1, 8},
+        ValueCase{Input::stream_rate, "1.2e9b/s", -1, 150000000},
+        // 0.1 bit/s: a decimal whose eighth is rounded once, not 0.1 rounded and then divided.
+        ValueCase{Input::stream_rate, "0.1bps", -1, 0.0125f},
+        // Sample rate: labels in kHz; free values in Hz or kHz.
+        ValueCase{Input::sample_rate, "48", 2, 48000}, ValueCase{Input::sample_rate, "44.1 kHz", 1, 44100},
+        ValueCase{Input::sample_rate, "192kHz", -1, 192000}, ValueCase{Input::sample_rate, "44100", -1, 44100},
+        ValueCase{Input::sample_rate, "22.05 KHZ", -1, 22050}, ValueCase{Input::sample_rate, "96000 Hz", -1, 96000},
+        // Sample size: whole bits, stored as the whole bytes they occupy.
+        ValueCase{Input::sample_size, "8", 0, 1}, ValueCase{Input::sample_size, "24", 3, 3},
+        ValueCase{Input::sample_size, "12", -1, 2}, ValueCase{Input::sample_size, "1", -1, 1},
+        ValueCase{Input::sample_size, "9 bits", -1, 2}, ValueCase{Input::sample_size, "64-bit", -1, 8},
+        // Channels: a label, or a whole number up to 1024.
+        ValueCase{Input::channels, "8", 4, 8}, ValueCase{Input::channels, "0", 0, 0},
+        ValueCase{Input::channels, "3", -1, 3}, ValueCase{Input::channels, "1024", -1, 1024},
+        // Label-only inputs.
+        ValueCase{Input::preset, "hdv 720p", 12, 1020507}, ValueCase{Input::compression, "DV50", 5, 0.68587f},
+        ValueCase{Input::time, "1 hour", 4, 3600}));
+
+struct ErrorCase {
+    Input input;
+    const char* text;
+    bool malformed;
+    const char* error;  // the whole phrase
+};
+
+class Refuses : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Refuses, SayingWhy) {
+    const ErrorCase& c = GetParam();
+    const calc::Reading<calc::Choice> r = calc::read_input(c.input, c.text);
+    EXPECT_FALSE(r.value.has_value()) << c.text;
+    EXPECT_EQ(r.malformed, c.malformed) << c.text;
+    EXPECT_EQ(r.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreeValues, Refuses,
+    testing::Values(
+        // Zero, negative, beyond the float range, rounding to 0.
+        ErrorCase{Input::frame_rate, "0", false, "frame rate \"0\": must be more than 0"},
+        ErrorCase{Input::frame_rate, "0.000", false, "frame rate \"0.000\": must be more than 0"},
+        ErrorCase{Input::frame_rate, "-25", false, "frame rate \"-25\": must be more than 0, not negative"},
+        ErrorCase{Input::frame_rate, "1e400", false, "frame rate \"1e400\": beyond the float range (at most about 3.4e38)"},
+        ErrorCase{Input::frame_rate, "340282356779733661637539395458142568448", false,
+                  "frame rate \"340282356779733661637539395458142568448\": beyond the float range (at most about "
+                  "3.4e38)"},
+        ErrorCase{Input::frame_rate, "1e-50", false, "frame rate \"1e-50\": too small: it would be stored as 0"},
+        ErrorCase{Input::bytes_per_pixel, "0", false, "bytes per pixel \"0\": must be more than 0"},
+        ErrorCase{Input::stream_rate, "0 Mbps", false, "stream rate \"0 Mbps\": must be more than 0"},
+        ErrorCase{Input::stream_rate, "-1MB/s", false, "stream rate \"-1MB/s\": must be more than 0, not negative"},
+        ErrorCase{Input::stream_rate, "1e400B/s", false,
+                  "stream rate \"1e400B/s\": beyond the float range (at most about 3.4e38)"},
+        ErrorCase{Input::sample_rate, "0kHz", false, "sample rate \"0kHz\": must be more than 0"},
+        ErrorCase{Input::frame_size, "0x2160", false, "frame size \"0x2160\": the width must be more than 0"},
+        ErrorCase{Input::frame_size, "3840x0", false, "frame size \"3840x0\": the height must be more than 0"},
+        ErrorCase{Input::frame_size, "-3840x2160", false,
+                  "frame size \"-3840x2160\": must be more than 0, not negative"},
+        // The product overflows the float range though each side is a plain number.
+        ErrorCase{Input::frame_size, "20000000000000000000x20000000000000000000", false,
+                  "frame size \"20000000000000000000x20000000000000000000\": the pixel count is beyond the float "
+                  "range (at most about 3.4e38)"},
+        // Whole-number limits.
+        ErrorCase{Input::sample_size, "0", false, "sample size \"0\": less than 1 bit"},
+        ErrorCase{Input::sample_size, "65", false, "sample size \"65\": more than 64 bits"},
+        ErrorCase{Input::sample_size, "-8", false, "sample size \"-8\": must be more than 0, not negative"},
+        ErrorCase{Input::channels, "1025", false, "channels \"1025\": more than 1024 channels"},
+        ErrorCase{Input::channels, "99999999999999999999999", false,
+                  "channels \"99999999999999999999999\": more than 1024 channels"},
+        ErrorCase{Input::channels, "-2", false, "channels \"-2\": must not be negative"},
+        // Malformed: the nearest labels and the free form.
+        ErrorCase{Input::frame_rate, "fast", true,
+                  "frame rate \"fast\": no label matches; the nearest are \"24 fps\", \"25 fps\" and \"30 fps\"; "
+                  "or a number of frames per second, such as 23.976"},
+        ErrorCase{Input::frame_rate, "25 fpx", true,
+                  "frame rate \"25 fpx\": no label matches; the nearest are \"25 fps\", \"24 fps\" and \"23.98 fps\"; "
+                  "or a number of frames per second, such as 23.976"},
+        ErrorCase{Input::frame_size, "3840*2160", true,
+                  "frame size \"3840*2160\": no label matches; the nearest are \"4096x3072 (4K)\", \"2048x1080 "
+                  "(2K)\" and \"2048x1556 (2K)\"; or WxH in whole pixels, such as 3840x2160"},
+        ErrorCase{Input::frame_size, "1920.5x1080", true,
+                  "frame size \"1920.5x1080\": no label matches; the nearest are \"1920x1080 (HD)\", \"2048x1080 "
+                  "(2K)\" and \"2048x1556 (2K)\"; or WxH in whole pixels, such as 3840x2160"},
+        ErrorCase{Input::stream_rate, "150", true,
+                  "stream rate \"150\": not a rate with its unit, such as 150Mbit/s, 150 Mbps, 18.75MB/s or "
+                  "18750000B/s"},
+        ErrorCase{Input::stream_rate, "150mbps", true,
+                  "stream rate \"150mbps\": not a rate with its unit, such as 150Mbit/s, 150 Mbps, 18.75MB/s or "
+                  "18750000B/s"},
+        ErrorCase{Input::bytes_per_pixel, "2,5", true,
+                  "bytes per pixel \"2,5\": not a number of bytes per pixel, such as 2.5"},
+        ErrorCase{Input::sample_rate, "48 MHz", true,
+                  "sample rate \"48 MHz\": no label matches; the nearest are \"48.0 KHz\", \"44.1 KHz\" and \"32.0 "
+                  "KHz\"; or a frequency, such as 192kHz or 44100 (Hz)"},
+        ErrorCase{Input::sample_size, "12.5", true,
+                  "sample size \"12.5\": no label matches; the nearest are \"16\", \" 8\" and \"20\"; or whole bits "
+                  "from 1 to 64"},
+        ErrorCase{Input::channels, "5.1", true,
+                  "channels \"5.1\": no label matches; the nearest are \"6\", \"4\" and \"8\"; or a whole number "
+                  "from 0 to 1024"},
+        ErrorCase{Input::preset, "4K", true,
+                  "preset \"4K\": no label matches; the nearest are \"2K (1080)\", \"2K (1556)\" and \"(Custom)\""},
+        ErrorCase{Input::compression, "8-bit", true,
+                  "compression \"8-bit\": ambiguous, it matches \"8-bit YUV\" and \"8-bit RGBA\""},
+        ErrorCase{Input::time, "1", true,
+                  "time \"1\": ambiguous, it matches \"1 second\", \"1 minute\", \"1 hour\", \"1 day\", \"1 week\", "
+                  "\"1 month\" and \"1 year\""},
+        // What cannot be printed is shown as escapes.
+        ErrorCase{Input::bytes_per_pixel, "2\x1b[0m", true,
+                  "bytes per pixel \"2\\x1b[0m\": not a number of bytes per pixel, such as 2.5"}));
+
+// Decimals of every size against the C++ library's correctly rounded reading.
+TEST(FreeValues, NearestFloatOfRandomDecimals) {
+    std::mt19937_64 random(20261223);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int digits = 1 + static_cast<int>(random() % 30);
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        if (random() % 2 == 0) text.insert(random() % text.size(), ".");
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 90) - 45);
+        float expected = 0;
+        const std::from_chars_result oracle = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(oracle.ptr, text.data() + text.size()) << text;
+        const calc::Reading<calc::Choice> r = calc::read_input(Input::bytes_per_pixel, text);
+        SCOPED_TRACE(text);
+        if (oracle.ec == std::errc::result_out_of_range || expected == 0.0f) {
+            EXPECT_FALSE(r.value.has_value());
+            continue;
+        }
+        ASSERT_TRUE(r.value.has_value()) << r.error;
+        EXPECT_EQ(bits_of(r.value->value), bits_of(expected));
+        ++compared;
+    }
+    EXPECT_GT(compared, 10000);
+}
+
+// m x 10^k bit/s is m x 125 x 10^(k-3) bytes/s, rounded once.
+TEST(FreeValues, BitRatesAreExactEighths) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const std::uint64_t m = 1 + random() % 1000000000000000ull;
+        const int k = static_cast<int>(random() % 40) - 20;
+        const std::string bytes = std::to_string(m * 125) + "e" + std::to_string(k - 3);
+        float expected = 0;
+        std::from_chars(bytes.data(), bytes.data() + bytes.size(), expected);
+        const std::string text = std::to_string(m) + "e" + std::to_string(k) + " bit/s";
+        const calc::Reading<calc::Choice> r = calc::read_input(Input::stream_rate, text);
+        ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error;
+        EXPECT_EQ(bits_of(r.value->value), bits_of(expected)) << text;
+    }
+}
+
+}  // namespace

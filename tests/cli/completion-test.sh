@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The bash completion of brimlo-rate, sourced into a plain bash and called as bash would call it.
+# Usage: completion-test.sh COMPLETION_FILE PROGRAM [EMULATOR ARGS...]
+set -uo pipefail
+export LC_ALL=C  # a fixed order for the sorted candidates
+completion=$1 program=$2
+shift 2
+work=$(mktemp -d "${TMPDIR:-/tmp}/completion-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The completion runs the command word as typed: a wrapper stands in for it, through the emulator if any.
+printf '#!/bin/sh\nexec %s "$@"\n' "$(printf '%q ' "$@" "$program")" >"$work/brimlo-rate"
+chmod +x "$work/brimlo-rate"
+# shellcheck source=/dev/null
+source "$completion"
+
+failures=0
+# Completes the words (the last one is the word under the cursor) and compares COMPREPLY, sorted.
+expect() {
+  local want=$1
+  shift
+  COMP_WORDS=("$work/brimlo-rate" "$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _brimlo_rate
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: [$*] completes to '$got', not '$want'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect '--stream-rate' --str
+expect '--fit|--format|--frame-rate|--frame-size' --f
+expect 'decimal' --units de
+expect 'binary|bits' --units = bi
+expect 'bits' --units = bit
+expect 'csv' --format c
+expect '1080i\ 10-bit|1080i\ 10-bit\ RGB|1080i\ 8-bit' --preset 1080i
+expect 'PAL\ 10-bit|PAL\ 8-bit|PAL\ DV25|PAL\ DV50' --preset pal
+expect '\(Custom\)' --preset '(c'
+expect '23.98\ fps|24\ fps|25\ fps|29.97\ fps' --frame-rate 2
+expect '8' --sample-size ' 8'
+expect '15\ minutes|1\ day|1\ hour|1\ minute|1\ month|1\ second|1\ week|1\ year' --time 1
+expect '1\ hour' --time '1\ h'
+expect 'frame-rate|frame-size' --list fr
+expect '' --fit 6
+expect '' --duration ''
+[ "$failures" -eq 0 ] && echo "completion: every case passed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,125 @@
+// fork, exec and two pipes per child; the children of a batch are read with poll so none blocks on a full pipe.
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "cli_program.h"  // generated: the program's path and the emulator's command
+
+namespace cli_test {
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int out_fd = -1;
+    int err_fd = -1;
+    std::size_t index = 0;
+};
+
+std::vector<std::string> command_for(const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    for (const char* item : brimlo_test::emulator) command.emplace_back(item);
+    command.emplace_back(brimlo_test::program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+Child start(const std::vector<std::string>& args, std::size_t index) {
+    std::vector<std::string> command = command_for(args);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        const int null_fd = open("/dev/null", O_RDONLY);
+        if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    return {pid, out[0], err[0], index};
+}
+
+// Reads whatever a pipe holds; closes it at its end.
+void drain(int& fd, std::string& into) {
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+int wait_status(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& arg_lists) {
+    constexpr std::size_t side_by_side = 6;
+    std::vector<Result> runs(arg_lists.size());
+    std::vector<Child> children;
+    std::size_t next = 0;
+    while (next < arg_lists.size() || !children.empty()) {
+        while (next < arg_lists.size() && children.size() < side_by_side) {
+            children.push_back(start(arg_lists[next], next));
+            ++next;
+        }
+        std::vector<pollfd> fds;
+        for (const Child& c : children) {
+            if (c.out_fd >= 0) fds.push_back({c.out_fd, POLLIN, 0});
+            if (c.err_fd >= 0) fds.push_back({c.err_fd, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+        for (const pollfd& p : fds) {
+            if (p.revents == 0) continue;
+            for (Child& c : children) {
+                if (c.out_fd == p.fd) drain(c.out_fd, runs[c.index].out);
+                if (c.err_fd == p.fd) drain(c.err_fd, runs[c.index].err);
+            }
+        }
+        for (auto it = children.begin(); it != children.end();) {
+            if (it->out_fd < 0 && it->err_fd < 0) {
+                runs[it->index].status = wait_status(it->pid);
+                it = children.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return runs;
+}
+
+Result run_program(const std::vector<std::string>& args) { return run_programs({args}).front(); }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace cli_test

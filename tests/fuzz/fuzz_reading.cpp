@@ -1,0 +1,199 @@
+// Fuzzes the readers of typed values: labels, free values, durations, capacities and the reverse sizing built on them.
+//
+// Input: a mode byte (labels, inputs, durations, capacities with a fit), a byte
+// that picks the table or input (for a fit: 12 bytes of the video rate, audio
+// rate and multiplier floats), then the text.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "calc/rates.h"
+#include "calc/reading.h"
+#include "exact_decimal.h"
+#include "fuzz_check.h"
+
+namespace {
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+bool only(std::string_view text, std::string_view allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+void check_labels(calc::Table table, std::string_view text) {
+    const calc::TableInfo& info = calc::table_info(table);
+    const calc::LabelMatch m = calc::match_label(table, text);
+    switch (m.kind) {
+    case calc::LabelMatch::Kind::row: {
+        FUZZ_CHECK(m.row >= 0 && m.row < info.size && m.candidates.empty(), "row %d", m.row);
+        const calc::LabelMatch again = calc::match_label(table, info.rows[m.row].label);
+        FUZZ_CHECK(again.kind == calc::LabelMatch::Kind::row && again.row == m.row, "label of row %d", m.row);
+        break;
+    }
+    case calc::LabelMatch::Kind::ambiguous:
+        FUZZ_CHECK(m.row == -1 && m.candidates.size() >= 2, "%zu candidates", m.candidates.size());
+        for (std::size_t i = 0; i < m.candidates.size(); ++i)
+            FUZZ_CHECK(m.candidates[i] >= 0 && m.candidates[i] < info.size && (i == 0 || m.candidates[i - 1] < m.candidates[i]),
+                       "candidate %d", m.candidates[i]);
+        break;
+    case calc::LabelMatch::Kind::none:
+        FUZZ_CHECK(m.row == -1 && m.candidates.size() == 3, "%zu nearest", m.candidates.size());
+        for (std::size_t i = 0; i < m.candidates.size(); ++i) {
+            FUZZ_CHECK(m.candidates[i] >= 0 && m.candidates[i] < info.size, "nearest %d", m.candidates[i]);
+            for (std::size_t j = 0; j < i; ++j) FUZZ_CHECK(m.candidates[j] != m.candidates[i], "twice %d", m.candidates[i]);
+        }
+        break;
+    }
+}
+
+calc::Table table_of(calc::Input input) {
+    switch (input) {
+    case calc::Input::preset: return calc::Table::preset;
+    case calc::Input::frame_size: return calc::Table::frame_size;
+    case calc::Input::frame_rate: return calc::Table::frame_rate;
+    case calc::Input::sample_rate: return calc::Table::sample_rate;
+    case calc::Input::sample_size: return calc::Table::bits_per_sample;
+    case calc::Input::channels: return calc::Table::channels;
+    case calc::Input::time: return calc::Table::time;
+    case calc::Input::compression:
+    case calc::Input::bytes_per_pixel:
+    case calc::Input::stream_rate: break;
+    }
+    return calc::Table::compression;
+}
+
+void check_input(calc::Input input, std::string_view text) {
+    const calc::Reading<calc::Choice> r = calc::read_input(input, text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "value %d, error \"%s\"", r.value.has_value(), r.error.c_str());
+    if (!r.value) return;
+    const calc::Choice c = *r.value;
+    const bool takes_labels = input != calc::Input::bytes_per_pixel && input != calc::Input::stream_rate;
+    const bool takes_free = input != calc::Input::preset && input != calc::Input::compression && input != calc::Input::time;
+    if (c.row >= 0) {
+        const calc::TableInfo& info = calc::table_info(table_of(input));
+        FUZZ_CHECK(takes_labels && c.row < info.size, "row %d", c.row);
+        FUZZ_CHECK(bits_of(c.value) == bits_of(info.rows[c.row].value), "row %d holds %a", c.row, static_cast<double>(c.value));
+        return;
+    }
+    FUZZ_CHECK(takes_free && c.row == -1, "row %d", c.row);
+    FUZZ_CHECK(std::isfinite(c.value) && (c.value > 0 || (input == calc::Input::channels && c.value == 0)),
+               "free value %a", static_cast<double>(c.value));
+    if (input == calc::Input::sample_size)
+        FUZZ_CHECK(c.value == std::floor(c.value) && c.value >= 1 && c.value <= 8, "bytes %a", static_cast<double>(c.value));
+    if (input == calc::Input::channels)
+        FUZZ_CHECK(c.value == std::floor(c.value) && c.value <= 1024, "channels %a", static_cast<double>(c.value));
+    // A plain decimal is read as the C++ library reads it, correctly rounded.
+    if (input == calc::Input::bytes_per_pixel && only(text, "0123456789.eE+-") && text.front() != '-' &&
+        text.front() != '+') {
+        float expected = 0;
+        const std::from_chars_result oracle = std::from_chars(text.data(), text.data() + text.size(), expected);
+        FUZZ_CHECK(oracle.ptr == text.data() + text.size() && oracle.ec == std::errc{} &&
+                       bits_of(expected) == bits_of(c.value),
+                   "read %a, from_chars %a", static_cast<double>(c.value), static_cast<double>(expected));
+    }
+}
+
+void check_duration(std::string_view text) {
+    const calc::Reading<double> r = calc::read_duration(text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "error \"%s\"", r.error.c_str());
+    if (!r.value) return;
+    FUZZ_CHECK(std::isfinite(*r.value) && !std::signbit(*r.value), "seconds %a", *r.value);
+    if (only(text, "0123456789.") && text.find('.') == text.rfind('.') && text != ".") {
+        double expected = 0;
+        const std::from_chars_result oracle = std::from_chars(text.data(), text.data() + text.size(), expected);
+        FUZZ_CHECK(oracle.ec == std::errc{} && expected == *r.value, "read %a, from_chars %a", *r.value, expected);
+    }
+}
+
+std::string decimal_of(float f) {
+    const reference::ExactDecimal e = reference::exact_decimal(f);
+    return e.integer + (e.fraction.empty() ? "" : "." + e.fraction);
+}
+
+// Decimals without sign or leading zeros.
+int compare_decimal(const std::string& a, const std::string& b) {
+    const std::size_t pa = a.find('.');
+    const std::size_t pb = b.find('.');
+    const std::string ia = a.substr(0, pa);
+    const std::string ib = b.substr(0, pb);
+    if (ia.size() != ib.size()) return ia.size() < ib.size() ? -1 : 1;
+    if (ia != ib) return ia < ib ? -1 : 1;
+    std::string fa = pa == std::string::npos ? "" : a.substr(pa + 1);
+    std::string fb = pb == std::string::npos ? "" : b.substr(pb + 1);
+    fa.resize(std::max(fa.size(), fb.size()), '0');
+    fb.resize(fa.size(), '0');
+    return fa == fb ? 0 : fa < fb ? -1 : 1;
+}
+
+void check_capacity_and_fit(const float rates[3], std::string_view text) {
+    const calc::Reading<calc::Capacity> r = calc::read_capacity(text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "error \"%s\"", r.error.c_str());
+    if (!r.value) return;
+    // numerator / 10^k, written out as a decimal.
+    const std::string denominator = r.value->denominator.to_decimal();
+    const bool power_of_ten = denominator[0] == '1' && denominator.find_first_not_of('0', 1) == std::string::npos;
+    FUZZ_CHECK(!r.value->numerator.is_zero() && power_of_ten,
+               "capacity %s / %s", r.value->numerator.to_decimal().c_str(), denominator.c_str());
+    const std::size_t places = denominator.size() - 1;
+    std::string capacity = r.value->numerator.to_decimal();
+    if (capacity.size() <= places) capacity.insert(0, places + 1 - capacity.size(), '0');
+    if (places > 0) capacity.insert(capacity.size() - places, ".");
+
+    const float video = rates[0];
+    const float audio = rates[1];
+    const float multiplier = rates[2];
+    const calc::Reading<std::uint64_t> s = calc::fit_seconds(video, audio, multiplier, *r.value);
+    const bool valid = std::isfinite(multiplier) && multiplier > 0 && std::isfinite(video) && std::isfinite(audio) &&
+                       video >= 0 && audio >= 0;
+    FUZZ_CHECK(s.value.has_value() != !s.error.empty(), "fit error \"%s\"", s.error.c_str());
+    if (!valid) {
+        FUZZ_CHECK(!s.value, "fit with rates %a %a x %a", static_cast<double>(video), static_cast<double>(audio),
+                   static_cast<double>(multiplier));
+        return;
+    }
+    if (!s.value) return;
+    const float at = calc::storage_total(video, audio, static_cast<double>(*s.value), multiplier);
+    const float next = calc::storage_total(video, audio, static_cast<double>(*s.value + 1), multiplier);
+    FUZZ_CHECK(std::isfinite(at) && compare_decimal(decimal_of(at), capacity) <= 0, "total(%llu) = %a above %s",
+               static_cast<unsigned long long>(*s.value), static_cast<double>(at), capacity.c_str());
+    FUZZ_CHECK(!std::isfinite(next) || compare_decimal(decimal_of(next), capacity) > 0, "total(%llu + 1) = %a within %s",
+               static_cast<unsigned long long>(*s.value), static_cast<double>(next), capacity.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const unsigned mode = data[0] % 4;
+    const unsigned pick = data[1];
+    std::size_t skip = 2;
+    float rates[3] = {0, 0, 1};
+    if (mode == 3) {
+        if (size < 1 + sizeof rates) return 0;
+        std::memcpy(rates, data + 1, sizeof rates);
+        skip = 1 + sizeof rates;
+    }
+    // A heap block of exactly the text's size, so a read past the view hits a redzone.
+    const std::size_t length = size - skip;
+    const std::unique_ptr<char[]> block(new char[length]);
+    if (length != 0) std::memcpy(block.get(), data + skip, length);
+    const std::string_view text(block.get(), length);
+
+    switch (mode) {
+    case 0: check_labels(static_cast<calc::Table>(pick % 9), text); break;
+    case 1: check_input(static_cast<calc::Input>(pick % 10), text); break;
+    case 2: check_duration(text); break;
+    default: check_capacity_and_fit(rates, text); break;
+    }
+    return 0;
+}
