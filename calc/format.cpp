@@ -2,6 +2,7 @@
 #include "calc/format.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "calc/big_unsigned.h"
@@ -139,10 +140,13 @@ void append_fixed(std::string& out, double quotient) {
     d.round_at(first + kept_digits);
     d.round_at(d.integer_digits + 2);
 
-    for (int i = 0; i < d.integer_digits; ++i) out += static_cast<char>('0' + d.at(i));
-    out += '.';
-    out += static_cast<char>('0' + d.at(d.integer_digits));
-    out += static_cast<char>('0' + d.at(d.integer_digits + 1));
+    char text[48];  // at most 39 integer digits, the point and two decimals
+    int n = 0;
+    for (int i = 0; i < d.integer_digits; ++i) text[n++] = static_cast<char>('0' + d.at(i));
+    text[n++] = '.';
+    text[n++] = static_cast<char>('0' + d.at(d.integer_digits));
+    text[n++] = static_cast<char>('0' + d.at(d.integer_digits + 1));
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 }  // namespace
