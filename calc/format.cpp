@@ -87,7 +87,8 @@ Digits expand(double mag) {
 
     // mag lies in [2^(exponent-1), 2^exponent), so floor(log10(mag)) is
     // `lowest` or one more (78913 / 2^18 is log10(2) to 8 digits).
-    const int lowest = static_cast<int>(std::floor((exponent - 1) * 78913 / 262144.0));
+    const int scaled_log = (exponent - 1) * 78913;
+    const int lowest = (scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144;  // rounded down
     const int scale = 17 - lowest;
 
     BigUnsigned exact(mantissa);
@@ -103,23 +104,21 @@ Digits expand(double mag) {
         leading = shifted_right(exact, -scale);
     }
 
-    // Nine digits at a time in 32 bits, which is quicker than 64-bit steps.
-    char reversed[20];
-    int n = 0;
-    for (; leading >= 1000000000u; leading /= 1000000000u) {
-        auto low = static_cast<std::uint32_t>(leading % 1000000000u);
-        for (int i = 0; i < 9; ++i, low /= 10) reversed[n++] = static_cast<char>(low % 10);
-    }
-    for (auto high = static_cast<std::uint32_t>(leading); high != 0; high /= 10)
-        reversed[n++] = static_cast<char>(high % 10);
-
+    // leading has 18 or 19 digits, written from the right, nine at a time in
+    // 32 bits (quicker than 64-bit steps), after the zeros of 0.000ddd.
+    const int n = leading >= 1000000000000000000u ? 19 : 18;
     Digits d;
     d.integer_digits = n - scale;
-    if (d.integer_digits <= 0) {  // 0.000ddd: a zero integer digit, then the zeros after the point
-        for (int i = d.integer_digits; i <= 0; ++i) d.digit[d.count++] = 0;
-        d.integer_digits = 1;
+    const int zeros = d.integer_digits > 0 ? 0 : 1 - d.integer_digits;
+    if (zeros > 0) d.integer_digits = 1;
+    d.count = zeros + n;
+    for (int i = 0; i < zeros; ++i) d.digit[i] = 0;
+    int at = d.count;
+    for (int chunk = 0; chunk < 2; ++chunk, leading /= 1000000000u) {
+        auto nine = static_cast<std::uint32_t>(leading % 1000000000u);
+        for (int i = 0; i < 9; ++i, nine /= 10) d.digit[--at] = static_cast<char>(nine % 10);
     }
-    while (n > 0) d.digit[d.count++] = reversed[--n];
+    if (at > zeros) d.digit[--at] = static_cast<char>(leading);
     return d;
 }
 

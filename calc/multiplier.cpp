@@ -95,11 +95,11 @@ double divide_by_pow10(bool negative, std::uint64_t n, int k) {
     return ieee::from_parts(negative, quotient, exponent, remainder != 0);
 }
 
-// 10^k as an unsigned 64-bit integer, or 0 when n * 10^k does not fit.
-std::uint64_t scaled_or_zero(std::uint64_t n, int k) {
+// n * 5^k, or 0 when it does not fit in 64 bits.
+std::uint64_t times_pow5_or_zero(std::uint64_t n, int k) {
     for (int j = 0; j < k; ++j) {
-        if (n > ~std::uint64_t{0} / 10) return 0;
-        n *= 10;
+        if (n > ~std::uint64_t{0} / 5) return 0;
+        n *= 5;
     }
     return n;
 }
@@ -111,9 +111,9 @@ double nearest_double(bool negative, const std::string& digits, int exponent) {
     if (digits.size() <= 19) {
         std::uint64_t n = 0;
         for (const char c : digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        if (exponent >= 0) {
-            const std::uint64_t whole = scaled_or_zero(n, exponent);
-            if (whole != 0) return ieee::from_parts(negative, whole, 0, false);
+        if (exponent >= 0) {  // n * 10^k == n * 5^k * 2^k
+            const std::uint64_t odd_part = times_pow5_or_zero(n, exponent);
+            if (odd_part != 0) return ieee::from_parts(negative, odd_part, exponent, false);
         } else if (exponent >= -27) {
             return divide_by_pow10(negative, n, -exponent);
         }

@@ -342,12 +342,26 @@ std::string result_text(float quantity, Mode mode) {
 
     // The highest power the quantity strictly exceeds: q.significand *
     // 2^q.exponent > 5^f * 2^t, compared as integers with both sides scaled.
+    // Bit lengths settle most comparisons: q < 2^(length of q) and P >= 2^(length of P - 1).
     int step = -1;
     if (!q.negative && q.significand != 0) {
+        auto length = [](std::uint64_t x) {
+            int n = 0;
+            for (; x != 0; x >>= 1) ++n;
+            return n;
+        };
         for (int k = 5; k >= 0 && step < 0; --k) {
+            std::uint64_t power_of_five = 1;  // 5^18 at most: 64 bits hold it
+            for (int i = 0; i < fives(k); ++i) power_of_five *= 5;
+            const int q_length = length(q.significand) + q.exponent;
+            const int p_length = length(power_of_five) + twos(k);
+            if (q_length < p_length) continue;
+            if (q_length > p_length + 1) {
+                step = k;
+                continue;
+            }
             BigUnsigned left(q.significand);
-            BigUnsigned right(1);
-            multiply_by_power(right, 5, 1220703125u, 13, fives(k));
+            BigUnsigned right(power_of_five);
             const int e = q.exponent - twos(k);
             if (e >= 0) shift_left(left, e);
             else shift_left(right, -e);
