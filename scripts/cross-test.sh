@@ -43,7 +43,7 @@ fi
 # One target: configure, build, run every test through the emulator (the
 # differential run is one of them). Writes its summary line to $out/$t.result.
 run_target() {
-  local t=$1 dir=$out/$1 log=$out/$1.log began status=ok tests differential
+  local t=$1 dir=$out/$1 log=$out/$1.log began built status=ok tests cases differential
   began=$(date +%s)
   : > "$log"
   local env=()
@@ -57,10 +57,13 @@ run_target() {
     echo "$t: FAILED to build (see $log)" > "$out/$t.result"
     return
   fi
+  built=$(date +%s)
   env "${env[@]}" ctest --test-dir "$dir" -j "$build_jobs" --output-on-failure >> "$log" 2>&1 || status=FAILED
   tests=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)
+  cases=$(grep -Eo '\[  PASSED  \] [0-9]+ tests?' "$dir/Testing/Temporary/LastTest.log" | awk '{ s += $4 } END { print s + 0 }')
   differential=$(grep -Eo '[0-9]+ differences in [0-9]+ lines' "$dir/Testing/Temporary/LastTest.log" | tail -1)
-  echo "$t: $status; ${tests:-no test summary}; differential: ${differential:-did not run}; $(( $(date +%s) - began )) s" \
+  echo "$t: $status; ${tests:-no test summary} (${cases:-0} test cases passed);" \
+       "differential: ${differential:-did not run}; build $((built - began)) s, tests $(( $(date +%s) - built )) s" \
     > "$out/$t.result"
 }
 
