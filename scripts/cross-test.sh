@@ -37,7 +37,8 @@ echo "   $(wc -l < "$out/amd64.lines") lines"
 # it gets a big-endian copy of the one locale the tests use.
 if [[ " ${targets[*]} " == *" s390x "* ]] && [ ! -d "$out/locale-be/de_DE.UTF-8" ]; then
   mkdir -p "$out/locale-be"
-  localedef --big-endian --no-archive -i de_DE -f UTF-8 "$out/locale-be/de_DE.UTF-8" || true
+  localedef --big-endian --no-archive -i de_DE -f UTF-8 "$out/locale-be/de_DE.UTF-8" ||
+    echo "localedef failed: the locale tests will fail on s390x"
 fi
 
 # One target: configure, build, run every test through the emulator (the

@@ -17,7 +17,7 @@ packages=(
 # of Debian's release architectures and the user-mode emulators.
 if [ "${1:-}" = cross ]; then
   packages=(
-    cmake make libgtest-dev locales-all qemu-user-static
+    cmake make libgtest-dev locales locales-all qemu-user-static
     g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
     g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu
   )
