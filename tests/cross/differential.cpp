@@ -20,9 +20,12 @@
 
 namespace {
 
+// A million quantities in three units and a million selections; the free
+// values (any floats through the rates' products, where an x87 unit would
+// round twice about once in 2000 products) need fewer to show a fault.
 constexpr long quantity_cases = 1'000'000;
 constexpr long selection_cases = 1'000'000;
-constexpr long free_value_cases = 1'000'000;
+constexpr long free_value_cases = 250'000;
 
 class SplitMix64 {
 public:
