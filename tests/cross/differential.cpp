@@ -264,11 +264,20 @@ void generate(Emit&& emit) {
     for (long i = 0; i < free_value_cases; ++i) emit(free_value_line(free_values));
 }
 
+// One line without its newline, read a block at a time: a call per byte is
+// slow under an emulator.
 bool read_line(std::FILE* in, std::string& line) {
     line.clear();
-    int c = 0;
-    while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
-    return c != EOF || !line.empty();
+    char block[4096];
+    while (std::fgets(block, sizeof block, in) != nullptr) {
+        const std::size_t n = std::strlen(block);
+        if (n > 0 && block[n - 1] == '\n') {
+            line.append(block, n - 1);
+            return true;
+        }
+        line.append(block, n);
+    }
+    return !line.empty();
 }
 
 }  // namespace
