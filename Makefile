@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench package package-check hardening clean
+.PHONY: all setup configure build run test bench package package-check hardening cross-test clean
 
 all: build
 
@@ -36,5 +36,10 @@ package-check: setup
 hardening: setup
 	scripts/hardening.sh
 
+# Every Debian release architecture: cross builds without the toolkit, their tests under
+# qemu-user, and the texts compared with this machine's. Installs what it needs.
+cross-test:
+	JOBS=$(JOBS) scripts/cross-test.sh
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-cross

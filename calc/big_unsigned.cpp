@@ -7,6 +7,7 @@
 namespace calc {
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
+    limbs_.reserve(8);  // room for the usual growth without reallocating
     for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
 }
 
@@ -35,9 +36,16 @@ bool BigUnsigned::any_bit_below(unsigned index) const {
 }
 
 std::uint64_t BigUnsigned::bits_from(unsigned index) const {
+    // Up to three limbs overlap the 64 bits from `index`.
+    const std::size_t first = index / 32;
+    const unsigned offset = index % 32;
     std::uint64_t out = 0;
-    for (unsigned i = 0; i < 64; ++i)
-        if (bit(index + i)) out |= std::uint64_t{1} << i;
+    for (std::size_t i = 0; i < 3 && first + i < limbs_.size(); ++i) {
+        const std::uint64_t limb = limbs_[first + i];
+        const unsigned position = static_cast<unsigned>(32 * i);  // of the limb's bit `offset` in out
+        if (position == 0) out |= limb >> offset;
+        else if (position - offset < 64) out |= limb << (position - offset);
+    }
     return out;
 }
 
@@ -112,6 +120,7 @@ BigUnsigned& BigUnsigned::shift_left(unsigned bits) {
 
 BigUnsigned& BigUnsigned::multiply_pow5(unsigned exponent) {
     constexpr std::uint32_t pow5_13 = 1220703125u;  // the largest power of 5 in 32 bits
+    limbs_.reserve(limbs_.size() + exponent * 7 / 96 + 1);  // log2(5) < 7/3 bits per factor
     for (; exponent >= 13; exponent -= 13) multiply(pow5_13);
     std::uint32_t rest = 1;
     for (; exponent > 0; --exponent) rest *= 5;
@@ -131,14 +140,25 @@ std::uint32_t BigUnsigned::divide(std::uint32_t divisor) {
 
 std::string BigUnsigned::to_decimal() const {
     if (limbs_.empty()) return "0";
-    BigUnsigned rest = *this;
-    std::string reversed;
-    while (!rest.is_zero()) {
-        std::uint32_t chunk = rest.divide(1000000000u);
-        for (int i = 0; i < 9; ++i, chunk /= 10) reversed += static_cast<char>('0' + chunk % 10);
+    // Nine digits per division by 10^9; a constant divisor lets the compiler
+    // multiply instead of dividing. At most 10 digits per 32 bits.
+    std::vector<std::uint32_t> rest = limbs_;
+    std::string out(rest.size() * 10 + 9, '0');
+    std::size_t begin = out.size();
+    while (!rest.empty()) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = rest.size(); i-- > 0;) {
+            const std::uint64_t current = (remainder << 32) | rest[i];
+            rest[i] = static_cast<std::uint32_t>(current / 1000000000u);
+            remainder = current % 1000000000u;
+        }
+        while (!rest.empty() && rest.back() == 0) rest.pop_back();
+        auto chunk = static_cast<std::uint32_t>(remainder);
+        for (int i = 0; i < 9; ++i, chunk /= 10) out[--begin] = static_cast<char>('0' + chunk % 10);
     }
-    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
-    return std::string(reversed.rbegin(), reversed.rend());
+    while (begin + 1 < out.size() && out[begin] == '0') ++begin;
+    out.erase(0, begin);
+    return out;
 }
 
 int compare(const BigUnsigned& a, const BigUnsigned& b) {

@@ -2,12 +2,14 @@
 #include "calc/format.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#include "calc/big_unsigned.h"
+#include "calc/ieee.h"
 
 namespace calc {
 namespace {
-
-__extension__ typedef unsigned __int128 uint128;
 
 struct UnitSystem {
     double base;
@@ -25,6 +27,13 @@ UnitSystem unit_system(Units units) {
 
 // Significant digits kept by the first rounding stage.
 constexpr int kept_digits = 17;
+
+// 5^k for k <= 13, the largest power of 5 in 32 bits.
+std::uint32_t pow5(int k) {
+    std::uint32_t p = 1;
+    for (; k > 0; --k) p *= 5;
+    return p;
+}
 
 // Decimal digits of a magnitude, most significant first, with the point
 // after the first `integer_digits` of them.
@@ -61,51 +70,55 @@ struct Digits {
     }
 };
 
-// The exact decimal expansion of mag > 0 up to its 18th significant digit.
-// mag is below 2^128 and at least 2^-11, so the integer part fits in 128 bits
-// and the fraction in at most 63 binary places.
+// floor(x / 2^k) for k > 0.
+std::uint64_t shifted_right(const BigUnsigned& x, int k) { return x.bits_from(static_cast<unsigned>(k)); }
+
+// The leading digits of the exact decimal expansion of mag > 0, at least up
+// to its 18th significant digit: floor(mag * 10^scale), computed exactly for
+// the scale that leaves 18 or 19 digits. mag == mantissa * 2^shift, so
+// mag * 10^scale is mantissa * 5^scale * 2^(shift + scale), or for a
+// negative scale (mag is then an integer above 10^17) the integer
+// mantissa << shift divided by 5^-scale and by 2^-scale, each rounded down.
 Digits expand(double mag) {
     int exponent = 0;
     const double fraction = std::frexp(mag, &exponent);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;  // mag == mantissa * 2^shift
+    const int shift = exponent - 53;
 
-    uint128 integer = 0;
-    std::uint64_t frac = 0;
-    int frac_bits = 0;
-    if (shift >= 0) {
-        integer = static_cast<uint128>(mantissa) << shift;
+    // mag lies in [2^(exponent-1), 2^exponent), so floor(log10(mag)) is
+    // `lowest` or one more (78913 / 2^18 is log10(2) to 8 digits).
+    const int scaled_log = (exponent - 1) * 78913;
+    const int lowest = (scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144;  // rounded down
+    const int scale = 17 - lowest;
+
+    BigUnsigned exact(mantissa);
+    std::uint64_t leading = 0;
+    if (scale >= 0) {
+        exact.multiply_pow5(static_cast<unsigned>(scale));
+        const int binary = shift + scale;
+        leading = binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)
+                              : shifted_right(exact, -binary);
     } else {
-        frac_bits = -shift;
-        integer = mantissa >> frac_bits;
-        frac = mantissa & ((std::uint64_t{1} << frac_bits) - 1);
+        exact.shift_left(static_cast<unsigned>(shift));
+        for (int rest = -scale; rest > 0; rest -= 13) exact.divide(pow5(rest < 13 ? rest : 13));
+        leading = shifted_right(exact, -scale);
     }
 
+    // leading has 18 or 19 digits, written from the right, nine at a time in
+    // 32 bits (quicker than 64-bit steps), after the zeros of 0.000ddd.
+    const int n = leading >= 1000000000000000000u ? 19 : 18;
     Digits d;
-    char reversed[40];
-    int n = 0;
-    if (integer >> 64 != 0) {
-        for (; integer != 0; integer /= 10) reversed[n++] = static_cast<char>(integer % 10);
-    } else {
-        for (auto small = static_cast<std::uint64_t>(integer); small != 0; small /= 10)
-            reversed[n++] = static_cast<char>(small % 10);
+    d.integer_digits = n - scale;
+    const int zeros = d.integer_digits > 0 ? 0 : 1 - d.integer_digits;
+    if (zeros > 0) d.integer_digits = 1;
+    d.count = zeros + n;
+    for (int i = 0; i < zeros; ++i) d.digit[i] = 0;
+    int at = d.count;
+    for (int chunk = 0; chunk < 2; ++chunk, leading /= 1000000000u) {
+        auto nine = static_cast<std::uint32_t>(leading % 1000000000u);
+        for (int i = 0; i < 9; ++i, nine /= 10) d.digit[--at] = static_cast<char>(nine % 10);
     }
-    if (n == 0) {
-        d.digit[d.count++] = 0;
-    } else {
-        while (n > 0) d.digit[d.count++] = reversed[--n];
-    }
-    d.integer_digits = d.count;
-
-    int significant = (d.count == 1 && d.digit[0] == 0) ? 0 : d.count;
-    const std::uint64_t mask = frac_bits == 0 ? 0 : (std::uint64_t{1} << frac_bits) - 1;
-    while (frac != 0 && significant <= kept_digits) {
-        const uint128 scaled = static_cast<uint128>(frac) * 10;
-        const auto next = static_cast<char>(scaled >> frac_bits);
-        frac = static_cast<std::uint64_t>(scaled) & mask;
-        d.digit[d.count++] = next;
-        if (significant > 0 || next != 0) ++significant;
-    }
+    if (at > zeros) d.digit[--at] = static_cast<char>(leading);
     return d;
 }
 
@@ -126,10 +139,13 @@ void append_fixed(std::string& out, double quotient) {
     d.round_at(first + kept_digits);
     d.round_at(d.integer_digits + 2);
 
-    for (int i = 0; i < d.integer_digits; ++i) out += static_cast<char>('0' + d.at(i));
-    out += '.';
-    out += static_cast<char>('0' + d.at(d.integer_digits));
-    out += static_cast<char>('0' + d.at(d.integer_digits + 1));
+    char text[48];  // at most 39 integer digits, the point and two decimals
+    int n = 0;
+    for (int i = 0; i < d.integer_digits; ++i) text[n++] = static_cast<char>('0' + d.at(i));
+    text[n++] = '.';
+    text[n++] = static_cast<char>('0' + d.at(d.integer_digits));
+    text[n++] = static_cast<char>('0' + d.at(d.integer_digits + 1));
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -152,11 +168,11 @@ std::string format_quantity(float quantity, Units units) {
     std::string text;
     text.reserve(48);
     if (std::isnan(value)) {
-        text += std::signbit(value) ? "-nan" : "nan";
+        text += "nan";
     } else if (std::isinf(value)) {
         text += value < 0 ? "-inf" : "inf";
     } else {
-        append_fixed(text, step < 0 ? value : value / power[step]);
+        append_fixed(text, step < 0 ? value : ieee::divide(value, power[step]));
     }
     text += ' ';
     if (step >= 0) text += prefixes[step];

@@ -12,8 +12,9 @@ namespace calc {
 // bytes) that the quantity strictly exceeds, up to E. The quotient is cut to
 // 17 significant digits and then to two decimals, each time raising the last
 // kept digit when the next one is 5 or more, so exact halves go up.
-// Infinities read "inf EBytes" and "-inf Bytes"; NaN reads "nan Bytes", or
-// "-nan Bytes" with its sign bit set, as printf prints it.
+// The quotient is the correctly rounded double quotient on every target.
+// Infinities read "inf EBytes" and "-inf Bytes"; every NaN, whatever its sign
+// and payload, reads "nan Bytes" (no prefix step applies to it).
 // Independent of the process locale.
 std::string format_quantity(float quantity, Units units);
 

@@ -2,15 +2,19 @@
 #include "calc/rates.h"
 
 #include "calc/format.h"
+#include "calc/ieee.h"
 #include "calc/multiplier.h"
 #include "calc/tables.h"
 
 namespace calc {
 namespace {
 
-// Each product and sum is a double operation; a stored result is rounded to
+// Each product and sum is one correctly rounded double operation, done in
+// integers so that no target rounds it twice; a stored result is rounded to
 // the nearest float (an infinity beyond the float range).
-float store(double value) { return static_cast<float>(value); }
+double times(double a, double b) { return ieee::multiply(a, b); }
+double plus(double a, double b) { return ieee::add(a, b); }
+float store(double value) { return ieee::to_float(value); }
 
 constexpr double bits_per_byte = 8.0;
 
@@ -30,8 +34,8 @@ Inputs inputs_of(const Selection& selection) {
 }
 
 float storage_total(float video_rate, float audio_rate, double seconds, float multiplier) {
-    const double sum = static_cast<double>(audio_rate) + static_cast<double>(video_rate);
-    return store(sum * seconds * static_cast<double>(multiplier));
+    const double sum = plus(static_cast<double>(audio_rate), static_cast<double>(video_rate));
+    return store(times(times(sum, seconds), static_cast<double>(multiplier)));
 }
 
 Quantities compute_quantities(const Inputs& in, Units units, float multiplier) {
@@ -40,14 +44,14 @@ Quantities compute_quantities(const Inputs& in, Units units, float multiplier) {
     const double compression = in.compression;
     const bool bits = units == Units::bits;
 
-    float video = in.whole_stream ? store(compression) : store(compression * fps * pixels);
-    if (bits) video = store(video * bits_per_byte);
+    float video = in.whole_stream ? store(compression) : store(times(times(compression, fps), pixels));
+    if (bits) video = store(times(video, bits_per_byte));
 
     const double channels = in.channels;
     const double sample_bytes = in.sample_bytes;
     const double samples = in.sample_rate;
-    float audio = store(channels * sample_bytes * samples);
-    if (bits) audio = store(audio * bits_per_byte);
+    float audio = store(times(times(channels, sample_bytes), samples));
+    if (bits) audio = store(times(audio, bits_per_byte));
 
     return {video, audio, storage_total(video, audio, in.seconds, multiplier)};
 }

@@ -49,8 +49,10 @@ struct ResultTexts {
     std::string storage_total;  // "76.20 GBytes"
 };
 
-// Every product and sum in double precision, in the written order; each
-// result rounded to a float where it is stored.
+// Every product and sum in double precision, in the written order, each one
+// correctly rounded (ties to even) on every target; each result rounded to
+// a float where it is stored. A NaN result (0 seconds times an infinite
+// multiplier) is always the quiet NaN 0x7fc00000.
 Quantities compute_quantities(const Inputs& inputs, Units units, float multiplier);
 Quantities compute_quantities(const Selection& selection, Units units, float multiplier);
 

@@ -13,6 +13,16 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git man-db
 )
 
+# `setup.sh cross`: what `make cross-test` needs instead, the cross compilers
+# of Debian's release architectures and the user-mode emulators.
+if [ "${1:-}" = cross ]; then
+  packages=(
+    cmake make libgtest-dev locales locales-all qemu-user-static
+    g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
+    g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu
+  )
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

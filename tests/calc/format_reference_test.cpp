@@ -104,6 +104,7 @@ TEST(FormatReference, ReferenceAgreesWithKnownTexts) {
         {-5.0f, Mode::decimal_bytes, "-5.00 Bytes"},
         {-0.0f, Mode::decimal_bytes, "-0.00 Bytes"},
         {from_bits(0x738c1db4), Mode::decimal_bytes, "22202270847858.72 EBytes"},
+        {from_bits(0x76c7d1d7), Mode::decimal_bytes, "2026412368184637.80 EBytes"},  // x87 rounds it twice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

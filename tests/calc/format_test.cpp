@@ -106,7 +106,14 @@ const FormatCase format_cases[] = {
     {-inf, Units::decimal_bytes, "-inf Bytes"},
     {-inf, Units::binary_bytes, "-inf iBytes"},
     {-inf, Units::bits, "-inf bits"},
-    {std::numeric_limits<float>::quiet_NaN(), Units::decimal_bytes, "nan Bytes"},
+    // Every NaN reads the same on every target, whatever its sign and payload.
+    {from_bits(0x7fc00000u), Units::decimal_bytes, "nan Bytes"},
+    {from_bits(0xffc00000u), Units::binary_bytes, "nan iBytes"},  // x86's default NaN, sign set
+    {from_bits(0x7f800001u), Units::bits, "nan bits"},            // signalling
+    {from_bits(0xff812345u), Units::decimal_bytes, "nan Bytes"},
+    // The correctly rounded double quotient: an x87 unit that rounds the
+    // quotient to 64 bits and then to 53 gives 2026412368184637.50 here.
+    {from_bits(0x76c7d1d7u), Units::decimal_bytes, "2026412368184637.80 EBytes"},
 };
 
 class FormatQuantityTest : public testing::TestWithParam<FormatCase> {};

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "exact_decimal.h"
 #include "tests/calc/comma_locale.h"
 
 namespace {
@@ -124,6 +125,11 @@ const ReadCase read_cases[] = {
     {"1e18446744073709551616", inf},  // exponents past every integer type
     {"1e-18446744073709551616", 0.0f},
     {"1e-9223372036854775809", 0.0f},
+    {"1e2500000000", inf},  // exponents beyond a 32-bit long
+    {"1e-2500000000", 0.0f},
+    {"-25e2500000000", -inf},
+    {"0.0000000001e-2147483648", 0.0f},
+    {"1" + std::string(3000, '0') + "e-2500000000", 0.0f},
     {"0e99999999999999999999", 0.0f},
     {"-0e99999999999999999999", -0.0f},
     {"1" + std::string(400, '0'), inf},
@@ -144,6 +150,16 @@ const ReadCase read_cases[] = {
     {double_halfway + std::string(600, '0') + "1", 1.00000011920928955078125f},
     {"1.000000059604644886412927462515654042363166809082031249" + std::string(600, '9'), 1.0f},
     {"0.333333333333333333333333333333333333333333333333333333333333333333333333", 1.0f / 3.0f},
+    // A double tie decided by digits past the 800th significant one.
+    {double_halfway + std::string(900, '0') + "1", 1.00000011920928955078125f},
+    {double_halfway + std::string(900, '0'), 1.0f},
+    // The ends of the ranges: the smallest subnormal double and half of it.
+    {"4.9406564584124654e-324", 0.0f},
+    {"1.7976931348623157e308", inf},
+    {"1.1754943508222875e-38", std::numeric_limits<float>::min()},
+    {"1.4012984643e-45", std::numeric_limits<float>::denorm_min()},
+    {"7.006492321624085e-46", 0.0f},  // just below half the smallest float: down to 0
+    {"7.0064923216240862e-46", std::numeric_limits<float>::denorm_min()},
 };
 
 class ReadMultiplierTest : public testing::TestWithParam<ReadCase> {};
@@ -212,7 +228,9 @@ TEST(ReadMultiplier, MatchesStrtodOnRandomTexts) {
         } else {
             for (int n = length(rng); n > 0; --n) text += alphabet[letter(rng)];
         }
-        const float want = static_cast<float>(std::strtod(text.c_str(), nullptr));
+        // glibc's strtod rounds correctly in integers; the float is the reference's own rounding.
+        const float want = reference::float_of(
+            reference::rounded(reference::exact_of(std::strtod(text.c_str(), nullptr)), reference::Precision::binary32));
         const float got = calc::read_multiplier(text);
         if (bits_of(got) != bits_of(want) && ++mismatches <= 20) {
             ADD_FAILURE() << ReadCase{text, want} << ": got " << std::hexfloat << got << ", strtod gives " << want;

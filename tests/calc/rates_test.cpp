@@ -5,9 +5,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -178,6 +180,44 @@ TEST(ComputeQuantities, OtherCompressionsScaleWithFrameSizeAndRate) {
     EXPECT_EQ(calc::compute_quantities(calc::Selection{0, 5, 9, 2, 1, 1, 4}, Units::decimal_bytes, 1.0f).video_rate, 0.0f);
 }
 
+// Free values where an x87 unit, keeping the double product in an 80-bit
+// register, rounds twice: the float straight from 64 bits (the first), or
+// through 64 and then 53 bits (the second). The expected floats are the
+// product rounded once to a double and then to a float, worked out by hand
+// in integers.
+TEST(StorageTotal, EachProductRoundedOnceToADouble) {
+    struct Case {
+        float video;
+        double seconds;
+        float total;
+    };
+    const Case cases[] = {
+        {8388609.0f, 210006737813502.0, 1761664340514238889984.0f},  // from 64 bits: 1761664481251727245312
+        {8388611.0f, 140859668387153.0, 1181616893320079867904.0f},  // through 64 and 53: 1181617034057568223232
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(calc::storage_total(c.video, 0.0f, c.seconds, 1.0f), c.total);
+        EXPECT_EQ(calc::storage_total(0.0f, c.video, c.seconds, 1.0f), c.total);
+    }
+}
+
+// A free duration of 0 times an infinite multiplier is the one NaN a caller
+// can reach: the same quiet NaN, and the same text, on every target.
+TEST(StorageTotal, ZeroTimesInfinityIsTheOneNaN) {
+    calc::Inputs in = calc::inputs_of(initial);
+    in.seconds = 0.0;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float multiplier : {inf, -inf}) {
+        const calc::Quantities q = calc::compute_quantities(in, Units::decimal_bytes, multiplier);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &q.storage_total, sizeof bits);
+        EXPECT_EQ(bits, 0x7fc00000u);
+        EXPECT_EQ(calc::result_texts(q, Units::decimal_bytes).storage_total, "nan Bytes");
+    }
+    EXPECT_EQ(calc::result_texts(initial, Units::bits, "1e400").storage_total, "inf Ebits");
+}
+
 TEST(ResultTexts, FromQuantitiesAppendsPerSecondToTheRatesOnly) {
     const calc::ResultTexts texts = calc::result_texts(calc::Quantities{1001.0f, 0.0f, 1e9f}, Units::bits);
     EXPECT_EQ(texts.video_rate, "1.00 Kbits/sec");
@@ -185,32 +225,40 @@ TEST(ResultTexts, FromQuantitiesAppendsPerSecondToTheRatesOnly) {
     EXPECT_EQ(texts.storage_total, "1000.00 Mbits");
 }
 
-// The written order of operations, each stored result rounded to a float,
-// with the texts from the independent reference.
+// The written order of operations, each product and sum rounded to a double
+// and each stored result to a float, all in exact integer arithmetic (the
+// reference's own, no floating-point unit), with the texts from the
+// independent reference.
 calc::ResultTexts reference_texts(const calc::Selection& s, Units units, float multiplier) {
-    const double pixels = calc::frame_size_table.at(static_cast<std::size_t>(s.frame_size)).value;
-    const double fps = calc::frame_rate_table.at(static_cast<std::size_t>(s.frame_rate)).value;
-    const double compression = calc::compression_table.at(static_cast<std::size_t>(s.compression)).value;
-    const double samples = calc::sample_rate_table.at(static_cast<std::size_t>(s.sample_rate)).value;
-    const double sample_bytes = calc::bits_per_sample_table.at(static_cast<std::size_t>(s.bits_per_sample)).value;
-    const double channels = calc::channels_table.at(static_cast<std::size_t>(s.channels)).value;
-    const double seconds = calc::time_table.at(static_cast<std::size_t>(s.time)).value;
+    using reference::Exact;
+    using reference::Precision;
+    auto value = [](float f) { return reference::exact_of(f); };
+    auto times = [](const Exact& a, const Exact& b) { return reference::rounded_product(a, b, Precision::binary64); };
+    auto store = [](const Exact& v) { return reference::rounded(v, Precision::binary32); };
+    const Exact pixels = value(calc::frame_size_table.at(static_cast<std::size_t>(s.frame_size)).value);
+    const Exact fps = value(calc::frame_rate_table.at(static_cast<std::size_t>(s.frame_rate)).value);
+    const Exact compression = value(calc::compression_table.at(static_cast<std::size_t>(s.compression)).value);
+    const Exact samples = value(calc::sample_rate_table.at(static_cast<std::size_t>(s.sample_rate)).value);
+    const Exact sample_bytes = value(calc::bits_per_sample_table.at(static_cast<std::size_t>(s.bits_per_sample)).value);
+    const Exact channels = value(calc::channels_table.at(static_cast<std::size_t>(s.channels)).value);
+    const Exact seconds = value(calc::time_table.at(static_cast<std::size_t>(s.time)).value);
+    const Exact eight{false, false, 1, 3};
 
-    float video = s.compression == 7 || s.compression == 8 ? static_cast<float>(compression)
-                                                           : static_cast<float>(compression * fps * pixels);
-    if (units == Units::bits) video = static_cast<float>(static_cast<double>(video) * 8.0);
-    float audio = static_cast<float>(channels * sample_bytes * samples);
-    if (units == Units::bits) audio = static_cast<float>(static_cast<double>(audio) * 8.0);
-    const auto storage = static_cast<float>(
-        (static_cast<double>(audio) + static_cast<double>(video)) * seconds * static_cast<double>(multiplier));
+    Exact video = s.compression == 7 || s.compression == 8 ? store(compression)
+                                                           : store(times(times(compression, fps), pixels));
+    if (units == Units::bits) video = store(times(video, eight));
+    Exact audio = store(times(times(channels, sample_bytes), samples));
+    if (units == Units::bits) audio = store(times(audio, eight));
+    const Exact sum = reference::rounded_sum(audio, video, Precision::binary64);
+    const Exact storage = store(times(times(sum, seconds), value(multiplier)));
 
     const reference::Mode mode = units == Units::binary_bytes ? reference::Mode::binary_bytes
                                  : units == Units::bits       ? reference::Mode::bits
                                                               : reference::Mode::decimal_bytes;
     const std::string word = units == Units::binary_bytes ? "iBytes" : units == Units::bits ? "bits" : "Bytes";
-    auto text = [&](float q) {
-        if (std::isinf(q)) return q > 0 ? "inf E" + word : "-inf " + word;
-        return reference::result_text(q, mode);
+    auto text = [&](const Exact& q) {
+        if (q.infinite) return q.negative ? "-inf " + word : "inf E" + word;
+        return reference::result_text(reference::float_of(q), mode);
     };
     return {text(video) + "/sec", text(audio) + "/sec", text(storage)};
 }
@@ -238,7 +286,9 @@ TEST(ResultTexts, RandomSelectionsMatchTheReference) {
             std::snprintf(text, sizeof text, row(2) == 0 ? "%.9g" : "%.3e", m);
         }
         }
-        const auto multiplier = static_cast<float>(std::strtod(text, nullptr));
+        // glibc's strtod rounds correctly in integers; the float is the reference's own rounding.
+        const float multiplier = reference::float_of(
+            reference::rounded(reference::exact_of(std::strtod(text, nullptr)), reference::Precision::binary32));
         const calc::ResultTexts want = reference_texts(s, units, multiplier);
         const calc::ResultTexts got = calc::result_texts(s, units, text);
         if ((got.video_rate != want.video_rate || got.audio_rate != want.audio_rate ||

@@ -74,11 +74,13 @@ std::string reference_number(double quotient) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Four bytes of float bits (missing ones are 0), then a units byte.
-    unsigned char raw[4] = {0, 0, 0, 0};
-    std::memcpy(raw, data, size < 4 ? size : 4);
+    // Four bytes of float bits, least significant first on every target
+    // (missing ones are 0), then a units byte: a seed means the same float
+    // on a big-endian machine too.
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4 && i < size; ++i) bits |= std::uint32_t{data[i]} << (8 * i);
     float quantity = 0;
-    std::memcpy(&quantity, raw, sizeof quantity);
+    std::memcpy(&quantity, &bits, sizeof quantity);
     const calc::Units units = calc::units_from_row(size > 4 ? data[4] % 3 : 1);
 
     const std::string text = calc::format_quantity(quantity, units);
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string number = text.substr(0, space);
     if (std::isnan(value)) {
-        FUZZ_CHECK(number == "nan" || number == "-nan", "\"%s\" for a NaN", text.c_str());
+        FUZZ_CHECK(number == "nan", "\"%s\" for a NaN", text.c_str());
     } else if (std::isinf(value)) {
         FUZZ_CHECK(number == (value > 0 ? "inf" : "-inf"), "\"%s\" for %a", text.c_str(), value);
     } else {

@@ -1,9 +1,11 @@
 #!/bin/sh
 # The build's image readers on hand-made files: embed-image.cmake and brimlo-png-writer accept
 # well-formed images byte for byte and stop on any header or size that does not fit.
-# Usage: image-tools-test.sh CMAKE EMBED_SCRIPT PNG_WRITER WORK_DIR
+# Usage: image-tools-test.sh CMAKE EMBED_SCRIPT PNG_WRITER WORK_DIR [EMULATOR...]
+# The PNG writer runs through EMULATOR and its arguments when given: a cross build's qemu-user.
 set -u
 cmake=$1 embed=$2 writer=$3 work=$4
+shift 4
 mkdir -p "$work"
 failures=0 passed=0
 
@@ -56,10 +58,10 @@ expect_refused pam_without_end open.pam 1 1 4 "without ENDHDR"
 expect_refused not_an_image text.ppm 1 1 3 "neither a binary PPM"
 
 # The PNG writer: the same readers' rules, and a PNG signature on success.
-"$writer" "$work/comment.ppm" "$work/comment.png" && head -c 8 "$work/comment.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
+"$@" "$writer" "$work/comment.ppm" "$work/comment.png" && head -c 8 "$work/comment.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
 check png_writer_accepts_comment $?
 for bad in short.ppm long.ppm deep.ppm open.pam text.ppm; do
-  if "$writer" "$work/$bad" "$work/bad.png" 2>/dev/null; then check "png_writer_refuses_$bad" 1; else check "png_writer_refuses_$bad" 0; fi
+  if "$@" "$writer" "$work/$bad" "$work/bad.png" 2>/dev/null; then check "png_writer_refuses_$bad" 1; else check "png_writer_refuses_$bad" 0; fi
 done
 
 echo "$passed passed, $failures failed"
