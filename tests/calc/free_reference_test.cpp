@@ -67,13 +67,13 @@ calc::Inputs random_inputs(Draw& d) {
     case 0: in.pixels = read_free(calc::Input::frame_size, std::to_string(1 + d.below(20000)) + "x" + std::to_string(1 + d.below(20000))); break;
     case 1: in.pixels = d.positive(0, 40); break;
     case 2: in.pixels = d.positive(60, 127); break;  // products beyond the float range
-    default: in.pixels = calc::frame_size_table[d.below(calc::frame_size_table.size())].value; break;
+    default: in.pixels = calc::frame_size_table[static_cast<std::size_t>(d.below(calc::frame_size_table.size()))].value; break;
     }
     switch (d.below(4)) {
     case 0: in.frame_rate = read_free(calc::Input::frame_rate, std::to_string(1 + d.below(999)) + "." + d.digits(1 + static_cast<int>(d.below(6)))); break;
     case 1: in.frame_rate = d.positive(-10, 10); break;
     case 2: in.frame_rate = d.one_in(2) ? d.subnormal() : d.positive(-126, -100); break;
-    default: in.frame_rate = calc::frame_rate_table[d.below(calc::frame_rate_table.size())].value; break;
+    default: in.frame_rate = calc::frame_rate_table[static_cast<std::size_t>(d.below(calc::frame_rate_table.size()))].value; break;
     }
     switch (d.below(4)) {
     case 0:
@@ -86,7 +86,7 @@ calc::Inputs random_inputs(Draw& d) {
         in.whole_stream = true;
         break;
     default: {
-        const std::size_t row = d.below(calc::compression_table.size());
+        const auto row = static_cast<std::size_t>(d.below(calc::compression_table.size()));
         in.compression = calc::compression_table[row].value;
         in.whole_stream = row == calc::compression_row_hdv_720p || row == calc::compression_row_hdv_1080i;
         break;
@@ -105,7 +105,7 @@ calc::Inputs random_inputs(Draw& d) {
     }
     case 1: in.seconds = static_cast<double>(d.below(std::uint64_t{1} << 53)); break;
     case 2: in.seconds = static_cast<double>(d.positive(-30, 100)); break;
-    default: in.seconds = static_cast<double>(calc::time_table[d.below(calc::time_table.size())].value); break;
+    default: in.seconds = static_cast<double>(calc::time_table[static_cast<std::size_t>(d.below(calc::time_table.size()))].value); break;
     }
     return in;
 }

@@ -190,7 +190,7 @@ TEST(FreeValues, NearestFloatOfRandomDecimals) {
         std::string text;
         const int digits = 1 + static_cast<int>(random() % 30);
         for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
-        if (random() % 2 == 0) text.insert(random() % text.size(), ".");
+        if (random() % 2 == 0) text.insert(static_cast<std::size_t>(random() % text.size()), ".");
         if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 90) - 45);
         float expected = 0;
         const std::from_chars_result oracle = std::from_chars(text.data(), text.data() + text.size(), expected);

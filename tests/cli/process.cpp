@@ -44,7 +44,7 @@ Child start(const std::vector<std::string>& args, std::size_t index) {
         dup2(err[1], STDERR_FILENO);
         const int null_fd = open("/dev/null", O_RDONLY);
         if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());  // the emulator is named as on PATH
         _exit(127);
     }
     close(out[1]);
