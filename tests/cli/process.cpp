@@ -1,8 +1,9 @@
-// fork, exec and two pipes per child; the children of a batch are read with poll so none blocks on a full pipe.
+// Spawned children with two pipes each; the children of a batch are read with poll so none blocks on a full pipe.
 #include "process.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,16 +38,17 @@ Child start(const std::vector<std::string>& args, std::size_t index) {
     argv.push_back(nullptr);
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        const int null_fd = open("/dev/null", O_RDONLY);
-        if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-        execvp(argv[0], argv.data());  // the emulator is named as on PATH
-        _exit(127);
-    }
+    // posix_spawn rather than fork: qemu-i386 hangs in a forked child of an emulated process.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    // The emulator is named as on PATH.
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + command.front());
     close(out[1]);
     close(err[1]);
     return {pid, out[0], err[0], index};
