@@ -13,6 +13,7 @@
 #include "calc/format.h"
 #include "calc/units.h"
 #include "exact_decimal.h"
+#include "random_cases.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(FormatReference, ReferenceAgreesWithKnownTexts) {
 TEST(FormatReference, RandomQuantities) {
     std::mt19937_64 rng(0x5eed2024u);
     std::vector<float> quantities;
-    quantities.reserve(1'000'000);
+    quantities.reserve(calc_test::random_cases(1'000'000));
     std::uniform_int_distribution<std::uint32_t> any_bits;
     std::uniform_int_distribution<std::uint32_t> mantissa(0, (1u << 23) - 1);
     // Exponent fields from 2^-10 to the top of the range: every prefix step.
@@ -128,7 +129,7 @@ TEST(FormatReference, RandomQuantities) {
     std::uniform_int_distribution<int> power(0, 38);
     std::uniform_int_distribution<int> pick(0, 9);
 
-    while (quantities.size() < 1'000'000) {
+    while (quantities.size() < static_cast<std::size_t>(calc_test::random_cases(1'000'000))) {
         const int kind = pick(rng);
         if (kind < 4) {
             // Any finite float: mostly tiny or huge, half of them negative.

@@ -14,6 +14,7 @@
 #include "calc/reading.h"
 #include "calc/tables.h"
 #include "exact_decimal.h"
+#include "random_cases.h"
 #include "tests/reference/free_reference.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST(FreeReference, RandomFreeValuesBitForBit) {
     Draw d(0x5eed);
     int finite_totals = 0;
     int infinite_totals = 0;
-    for (int i = 0; i < 30000; ++i) {
+    for (long i = 0; i < calc_test::random_cases(30000); ++i) {
         const calc::Inputs in = random_inputs(d);
         const float multiplier = random_multiplier(d);
         const auto units = static_cast<calc::Units>(d.below(3));
@@ -164,8 +165,8 @@ TEST(FreeReference, RandomFreeValuesBitForBit) {
         }
     }
     // Both kinds of outcome were drawn often.
-    EXPECT_GT(finite_totals, 10000);
-    EXPECT_GT(infinite_totals, 1000);
+    EXPECT_GT(finite_totals, calc_test::random_cases(10000));
+    EXPECT_GT(infinite_totals, calc_test::random_cases(1000));
 }
 
 // The reference agrees with the figures the window is known to show.

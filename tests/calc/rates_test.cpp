@@ -18,6 +18,7 @@
 #include "calc/tables.h"
 #include "calc/units.h"
 #include "exact_decimal.h"
+#include "random_cases.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST(ResultTexts, RandomSelectionsMatchTheReference) {
     };
     std::uniform_real_distribution<double> log_magnitude(-8.0, 30.0);
     long mismatches = 0;
-    for (int i = 0; i < 100000; ++i) {
+    for (long i = 0; i < calc_test::random_cases(100000); ++i) {
         const calc::Selection s{row(calc::frame_size_table.size()),      row(calc::frame_rate_table.size()),
                                 row(calc::compression_table.size()),     row(calc::sample_rate_table.size()),
                                 row(calc::bits_per_sample_table.size()), row(calc::channels_table.size()),
