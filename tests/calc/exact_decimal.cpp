@@ -390,4 +390,23 @@ std::string result_text(float quantity, Mode mode) {
            std::string(1, prefixes[step]) + word;
 }
 
+std::string decimal_text(const ExactDecimal& value) {
+    return value.integer + (value.fraction.empty() ? "" : "." + value.fraction);
+}
+
+int compare_decimal(const std::string& a, const std::string& b) {
+    const std::size_t pa = a.find('.');
+    const std::size_t pb = b.find('.');
+    const std::string ia = a.substr(0, pa);
+    const std::string ib = b.substr(0, pb);
+    if (ia.size() != ib.size()) return ia.size() < ib.size() ? -1 : 1;
+    if (ia != ib) return ia < ib ? -1 : 1;
+    std::string fa = pa == std::string::npos ? "" : a.substr(pa + 1);
+    std::string fb = pb == std::string::npos ? "" : b.substr(pb + 1);
+    const std::size_t n = fa.size() > fb.size() ? fa.size() : fb.size();
+    fa.resize(n, '0');
+    fb.resize(n, '0');
+    return fa == fb ? 0 : fa < fb ? -1 : 1;
+}
+
 }  // namespace reference

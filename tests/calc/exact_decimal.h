@@ -15,6 +15,12 @@ struct ExactDecimal {
 
 ExactDecimal exact_decimal(double value);
 
+// The magnitude as one decimal text: "12", "12.5".
+std::string decimal_text(const ExactDecimal& value);
+
+// Orders two such texts (no sign, no leading zeros) by value: -1, 0 or 1.
+int compare_decimal(const std::string& a, const std::string& b);
+
 // A value known exactly: (-1)^negative * significand * 2^exponent, or an
 // infinity. Floats and doubles are read from their bits.
 struct Exact {

@@ -13,26 +13,7 @@
 
 namespace {
 
-std::string decimal_of(float total) {
-    const reference::ExactDecimal e = reference::exact_decimal(total);
-    return e.integer + (e.fraction.empty() ? "" : "." + e.fraction);
-}
-
-// Compares two decimals without sign or leading zeros ("12.5" against "12.49999").
-int compare_decimal(const std::string& a, const std::string& b) {
-    const std::size_t pa = a.find('.');
-    const std::size_t pb = b.find('.');
-    const std::string ia = a.substr(0, pa);
-    const std::string ib = b.substr(0, pb);
-    if (ia.size() != ib.size()) return ia.size() < ib.size() ? -1 : 1;
-    if (ia != ib) return ia < ib ? -1 : 1;
-    std::string fa = pa == std::string::npos ? "" : a.substr(pa + 1);
-    std::string fb = pb == std::string::npos ? "" : b.substr(pb + 1);
-    const std::size_t n = std::max(fa.size(), fb.size());
-    fa.resize(n, '0');
-    fb.resize(n, '0');
-    return fa == fb ? 0 : fa < fb ? -1 : 1;
-}
+std::string decimal_of(float f) { return reference::decimal_text(reference::exact_decimal(f)); }
 
 struct Rates {
     float video;
@@ -48,9 +29,9 @@ void expect_boundary(const Rates& r, const std::string& capacity, std::uint64_t 
     EXPECT_EQ(at, calc::storage_total(r.video, r.audio, static_cast<double>(s), r.multiplier));
     EXPECT_EQ(next, calc::storage_total(r.video, r.audio, static_cast<double>(s + 1), r.multiplier));
     ASSERT_TRUE(std::isfinite(at)) << s;
-    EXPECT_LE(compare_decimal(decimal_of(at), capacity), 0) << "total(" << s << ") = " << decimal_of(at);
+    EXPECT_LE(reference::compare_decimal(decimal_of(at), capacity), 0) << "total(" << s << ") = " << decimal_of(at);
     if (std::isfinite(next)) {
-        EXPECT_GT(compare_decimal(decimal_of(next), capacity), 0) << "total(" << s + 1 << ") = " << decimal_of(next);
+        EXPECT_GT(reference::compare_decimal(decimal_of(next), capacity), 0) << "total(" << s + 1 << ") = " << decimal_of(next);
     }
 }
 

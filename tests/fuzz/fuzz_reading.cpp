@@ -115,25 +115,7 @@ void check_duration(std::string_view text) {
     }
 }
 
-std::string decimal_of(float f) {
-    const reference::ExactDecimal e = reference::exact_decimal(f);
-    return e.integer + (e.fraction.empty() ? "" : "." + e.fraction);
-}
-
-// Decimals without sign or leading zeros.
-int compare_decimal(const std::string& a, const std::string& b) {
-    const std::size_t pa = a.find('.');
-    const std::size_t pb = b.find('.');
-    const std::string ia = a.substr(0, pa);
-    const std::string ib = b.substr(0, pb);
-    if (ia.size() != ib.size()) return ia.size() < ib.size() ? -1 : 1;
-    if (ia != ib) return ia < ib ? -1 : 1;
-    std::string fa = pa == std::string::npos ? "" : a.substr(pa + 1);
-    std::string fb = pb == std::string::npos ? "" : b.substr(pb + 1);
-    fa.resize(std::max(fa.size(), fb.size()), '0');
-    fb.resize(fa.size(), '0');
-    return fa == fb ? 0 : fa < fb ? -1 : 1;
-}
+std::string decimal_of(float f) { return reference::decimal_text(reference::exact_decimal(f)); }
 
 void check_capacity_and_fit(const float rates[3], std::string_view text) {
     const calc::Reading<calc::Capacity> r = calc::read_capacity(text);
@@ -164,9 +146,9 @@ void check_capacity_and_fit(const float rates[3], std::string_view text) {
     if (!s.value) return;
     const float at = calc::storage_total(video, audio, static_cast<double>(*s.value), multiplier);
     const float next = calc::storage_total(video, audio, static_cast<double>(*s.value + 1), multiplier);
-    FUZZ_CHECK(std::isfinite(at) && compare_decimal(decimal_of(at), capacity) <= 0, "total(%llu) = %a above %s",
+    FUZZ_CHECK(std::isfinite(at) && reference::compare_decimal(decimal_of(at), capacity) <= 0, "total(%llu) = %a above %s",
                static_cast<unsigned long long>(*s.value), static_cast<double>(at), capacity.c_str());
-    FUZZ_CHECK(!std::isfinite(next) || compare_decimal(decimal_of(next), capacity) > 0, "total(%llu + 1) = %a within %s",
+    FUZZ_CHECK(!std::isfinite(next) || reference::compare_decimal(decimal_of(next), capacity) > 0, "total(%llu + 1) = %a within %s",
                static_cast<unsigned long long>(*s.value), static_cast<double>(next), capacity.c_str());
 }
 
