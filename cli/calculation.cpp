@@ -10,7 +10,7 @@
 namespace cli {
 namespace {
 
-std::string option_name(Opt opt) { return "--" + std::string(spec_of(opt).name); }
+std::string option_name(Opt opt) { return "--" + std::string(known_option(opt).name); }
 
 [[noreturn]] void usage_error(std::string message) { throw Failure{exit_usage, std::move(message)}; }
 

@@ -6,7 +6,7 @@
 namespace cli {
 namespace {
 
-constexpr std::array<OptionSpec, option_count> specs{{
+constexpr std::array<KnownOption, option_count> options_table{{
     {Opt::preset, "preset", Arg::required, "LABEL", "video preset: sets frame size, frame rate and compression"},
     {Opt::frame_size, "frame-size", Arg::required, "LABEL|WxH", "frame size, or width x height in pixels"},
     {Opt::frame_rate, "frame-rate", Arg::required, "LABEL|FPS", "frame rate, or frames per second"},
@@ -29,9 +29,9 @@ constexpr std::array<OptionSpec, option_count> specs{{
     {Opt::version, "version", Arg::none, nullptr, "print the version and exit"},
 }};
 
-const OptionSpec* find_spec(std::string_view name) {
-    for (const OptionSpec& spec : specs)
-        if (name == spec.name) return &spec;
+const KnownOption* find_known(std::string_view name) {
+    for (const KnownOption& entry : options_table)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -39,15 +39,15 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
-const std::array<OptionSpec, option_count>& option_specs() { return specs; }
+const std::array<KnownOption, option_count>& known_options() { return options_table; }
 
-const OptionSpec& spec_of(Opt opt) { return specs[static_cast<std::size_t>(opt)]; }
+const KnownOption& known_option(Opt opt) { return options_table[static_cast<std::size_t>(opt)]; }
 
 std::vector<Opt> CommandLine::given_among(const std::vector<Opt>& opts) const {
     std::vector<Opt> found;
-    for (const OptionSpec& spec : specs)
+    for (const KnownOption& entry : options_table)
         for (Opt opt : opts)
-            if (opt == spec.opt && given(opt)) found.push_back(opt);
+            if (opt == entry.opt && given(opt)) found.push_back(opt);
     return found;
 }
 
@@ -78,11 +78,11 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
             return fail("unexpected argument " + quoted(arg));
         }
 
-        const OptionSpec* spec = find_spec(name);
-        if (spec == nullptr) return fail("unknown option " + quoted("--" + std::string(name)));
-        const std::string option = "--" + std::string(spec->name);
-        if (parsed.line.given(spec->opt)) return fail("option " + option + " is given twice");
-        switch (spec->arg) {
+        const KnownOption* entry = find_known(name);
+        if (entry == nullptr) return fail("unknown option " + quoted("--" + std::string(name)));
+        const std::string option = "--" + std::string(entry->name);
+        if (parsed.line.given(entry->opt)) return fail("option " + option + " is given twice");
+        switch (entry->arg) {
         case Arg::none:
             if (value) return fail("option " + option + " takes no value");
             value = std::string();
@@ -100,7 +100,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
             }
             break;
         }
-        parsed.line.set(spec->opt, std::move(*value));
+        parsed.line.set(entry->opt, std::move(*value));
     }
     return parsed;
 }

@@ -35,7 +35,7 @@ inline constexpr std::size_t option_count = static_cast<std::size_t>(Opt::versio
 
 enum class Arg { none, required, optional };
 
-struct OptionSpec {
+struct KnownOption {
     Opt opt;
     const char* name;        // without the leading "--"
     Arg arg;
@@ -43,8 +43,8 @@ struct OptionSpec {
     const char* help;
 };
 
-const std::array<OptionSpec, option_count>& option_specs();
-const OptionSpec& spec_of(Opt opt);
+const std::array<KnownOption, option_count>& known_options();
+const KnownOption& known_option(Opt opt);
 
 // What was given: each option at most once, with its text ("" for a flag, or
 // for --list without a table).

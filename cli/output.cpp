@@ -360,11 +360,11 @@ std::string help_text() {
         "Options left out take the window's initial selections.\n"
         "\n";
     std::vector<std::vector<std::string>> rows;
-    for (const OptionSpec& spec : option_specs()) {
-        std::string form = std::string(spec.opt == Opt::help ? "  -h, --" : "  --") + spec.name;
-        if (spec.arg == Arg::required) form += std::string(" ") + spec.value_name;
-        if (spec.arg == Arg::optional) form += std::string(" [") + spec.value_name + "]";
-        rows.push_back({form, spec.help});
+    for (const KnownOption& entry : known_options()) {
+        std::string form = std::string(entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
+        if (entry.arg == Arg::required) form += std::string(" ") + entry.value_name;
+        if (entry.arg == Arg::optional) form += std::string(" [") + entry.value_name + "]";
+        rows.push_back({form, entry.help});
     }
     out += aligned(rows);
     out +=

@@ -28,9 +28,9 @@ Outcome run(const std::vector<std::string>& args) {
     if (line.given(Opt::version)) return {exit_success, version_text(), {}};
     try {
         if (line.given(Opt::list)) {
-            for (const OptionSpec& spec : option_specs())
-                if (spec.opt != Opt::list && line.given(spec.opt))
-                    return usage("option --list cannot be given with --" + std::string(spec.name), true);
+            for (const KnownOption& entry : known_options())
+                if (entry.opt != Opt::list && line.given(entry.opt))
+                    return usage("option --list cannot be given with --" + std::string(entry.name), true);
             return {exit_success, render_list(line.text(Opt::list)), {}};
         }
         const Request request = read_request(line);
