@@ -13,10 +13,7 @@ namespace calc {
 namespace {
 
 Reading<Capacity> capacity_failure(std::string_view text, bool malformed, const std::string& why) {
-    Reading<Capacity> r;
-    r.malformed = malformed;
-    r.error = "capacity " + quoted(text) + ": " + why;
-    return r;
+    return failed_reading<Capacity>("capacity", text, malformed, why);
 }
 
 constexpr const char* capacity_form =

@@ -27,10 +27,7 @@ int unit_index(char c) {
 }
 
 Reading<double> duration_failure(std::string_view text, bool malformed, const std::string& why) {
-    Reading<double> r;
-    r.malformed = malformed;
-    r.error = "duration " + quoted(text) + ": " + why;
-    return r;
+    return failed_reading<double>("duration", text, malformed, why);
 }
 
 constexpr const char* duration_form =

@@ -39,10 +39,7 @@ InputInfo input_info(Input input) {
 }
 
 Reading<Choice> failure(const InputInfo& info, std::string_view text, bool malformed, const std::string& why) {
-    Reading<Choice> r;
-    r.malformed = malformed;
-    r.error = std::string(info.name) + ' ' + quoted(text) + ": " + why;
-    return r;
+    return failed_reading<Choice>(info.name, text, malformed, why);
 }
 
 Reading<Choice> free_value(float value) {
