@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "calc/big_unsigned.h"
-#include "calc/ieee.h"
+#include "calc/exact/big_unsigned.h"
+#include "calc/exact/ieee.h"
 
 namespace calc {
 namespace {

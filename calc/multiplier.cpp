@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "calc/big_unsigned.h"
-#include "calc/ieee.h"
+#include "calc/exact/big_unsigned.h"
+#include "calc/exact/ieee.h"
 
 namespace calc {
 namespace {

@@ -2,7 +2,7 @@
 #include "calc/rates.h"
 
 #include "calc/format.h"
-#include "calc/ieee.h"
+#include "calc/exact/ieee.h"
 #include "calc/multiplier.h"
 #include "calc/tables.h"
 

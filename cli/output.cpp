@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "calc/reading.h"
+#include "calc/exact/exact_number.h"
+#include "calc/reading/reading.h"
 #include "calc/tables.h"
 #include "cli/options.h"
 

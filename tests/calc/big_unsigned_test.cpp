@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/big_unsigned.h"
+#include "calc/exact/big_unsigned.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "calc/big_unsigned.h"
-#include "calc/reading.h"
+#include "calc/exact/big_unsigned.h"
+#include "calc/exact/exact_number.h"
+#include "calc/reading/reading.h"
 #include "calc/tables.h"
 #include "exact_decimal.h"
 

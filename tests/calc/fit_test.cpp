@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/rates.h"
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 #include "exact_decimal.h"
 #include "tests/reference/free_reference.h"
 

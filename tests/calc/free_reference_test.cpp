@@ -11,7 +11,7 @@
 
 #include "calc/multiplier.h"
 #include "calc/rates.h"
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 #include "calc/tables.h"
 #include "exact_decimal.h"
 #include "random_cases.h"

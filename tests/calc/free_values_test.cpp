@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 #include "calc/tables.h"
 
 namespace {

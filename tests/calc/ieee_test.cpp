@@ -1,5 +1,5 @@
 // IEEE arithmetic in integers: special values bit for bit, random operands against the exact reference and an IEEE unit.
-#include "calc/ieee.h"
+#include "calc/exact/ieee.h"
 
 #include <gtest/gtest.h>
 

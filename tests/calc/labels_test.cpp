@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 
 namespace {
 

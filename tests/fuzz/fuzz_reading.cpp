@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "calc/rates.h"
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 #include "exact_decimal.h"
 #include "fuzz_check.h"
 

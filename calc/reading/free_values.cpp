@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/exact_number.h"
-#include "calc/phrases.h"
-#include "calc/reading.h"
+#include "calc/exact/exact_number.h"
+#include "calc/reading/phrases.h"
+#include "calc/reading/reading.h"
 
 namespace calc {
 namespace {

@@ -1,5 +1,5 @@
 // Unsigned integers of any size, on 32-bit limbs.
-#include "calc/big_unsigned.h"
+#include "calc/exact/big_unsigned.h"
 
 #include <algorithm>
 #include <cstddef>

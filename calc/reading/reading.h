@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/big_unsigned.h"
+#include "calc/exact/big_unsigned.h"
 #include "calc/tables.h"
 
 namespace calc {
@@ -123,9 +123,5 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
 // "1 year"), days, hours, minutes and seconds, the parts that are 0 left out,
 // joined by single spaces; 0 reads "0 s". 90061 -> "1 d 1 h 1 min 1 s".
 std::string duration_text(std::uint64_t seconds);
-
-// The exact decimal value of a double, as a JSON number: "20974204",
-// "1.10000002384185791015625", "-0"; non-finite values give "".
-std::string exact_decimal(double value);
 
 }  // namespace calc

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/reading.h"
+#include "calc/reading/reading.h"
 
 namespace calc {
 

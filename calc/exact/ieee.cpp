@@ -1,5 +1,5 @@
 // IEEE double and float arithmetic in integers: unpack, compute exactly (with a sticky bit), round once.
-#include "calc/ieee.h"
+#include "calc/exact/ieee.h"
 
 #include <cstring>
 #include <utility>

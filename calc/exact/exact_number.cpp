@@ -1,11 +1,9 @@
 // Decimal scanning and correctly rounded conversion to float and double, on big integers instead of the floating-point unit.
-#include "calc/exact_number.h"
+#include "calc/exact/exact_number.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#include "calc/reading.h"
 
 namespace calc {
 namespace {

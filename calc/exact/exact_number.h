@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "calc/big_unsigned.h"
+#include "calc/exact/big_unsigned.h"
 
 namespace calc {
 
@@ -60,5 +61,9 @@ constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c
 
 // The text without its surrounding white space.
 std::string_view trimmed(std::string_view text);
+
+// The exact decimal value of a double, as a JSON number: "20974204",
+// "1.10000002384185791015625", "-0"; non-finite values give "".
+std::string exact_decimal(double value);
 
 }  // namespace calc

@@ -1,0 +1,267 @@
+// Reading a request's texts with the readers of each input, and asking the computation for its answer.
+#include "calc/reading/request.h"
+
+#include <cmath>
+#include <utility>
+
+#include "calc/multiplier.h"
+#include "calc/presets.h"
+#include "calc/tables.h"
+
+namespace calc {
+namespace {
+
+constexpr const char* field_names[field_count] = {
+    "preset",      "frame-size",  "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "sample-rate",
+    "sample-size", "channels",    "time",       "duration",    "multiplier",      "units",       "fit",
+};
+
+std::string option_name(Field field) { return "--" + std::string(field_name(field)); }
+
+RequestError unreadable(std::optional<Field> field, std::string message) {
+    return {RequestError::Kind::unreadable, field, std::move(message)};
+}
+
+// At most one of these fields; the error names the first two given.
+std::optional<RequestError> at_most_one(const RequestTexts& texts, const std::vector<Field>& fields) {
+    const std::vector<Field> given = texts.given_among(fields);
+    if (given.size() <= 1) return std::nullopt;
+    return unreadable(given[1], "options " + option_name(given[0]) + " and " + option_name(given[1]) +
+                                    " cannot be given together");
+}
+
+InputReading row_reading(const char* key, Table table, int row) {
+    InputReading reading;
+    reading.key = key;
+    reading.table = table;
+    reading.row = row;
+    const TableInfo& info = table_info(table);
+    reading.value = row >= 0 && row < info.size ? info.rows[row].value : 0.0f;
+    return reading;
+}
+
+// The default row unless the field is given; then a label or a free value, as
+// read_input reads it. The error's phrase names the input and the text.
+std::optional<RequestError> read_field(const RequestTexts& texts, Field field, Input input, const char* key,
+                                       Table table, int default_row, InputReading& out) {
+    out = row_reading(key, table, default_row);
+    if (!texts.given(field)) return std::nullopt;
+    const Reading<Choice> read = read_input(input, texts.text(field));
+    if (!read.value) return unreadable(field, read.error);
+    out = row_reading(key, table, read.value->row);
+    out.given = true;
+    if (read.value->row < 0) {
+        out.free_text = texts.text(field);
+        out.value = read.value->value;
+    }
+    return std::nullopt;
+}
+
+std::optional<RequestError> read_units(const RequestTexts& texts, Request& r) {
+    static constexpr struct {
+        const char* name;
+        Units units;
+    } words[] = {{"decimal", Units::decimal_bytes}, {"binary", Units::binary_bytes}, {"bits", Units::bits}};
+    r.units = Units::decimal_bytes;
+    r.units_name = "decimal";
+    if (!texts.given(Field::units)) return std::nullopt;
+    const std::string& text = texts.text(Field::units);
+    std::optional<Units> units;
+    for (const auto& word : words)
+        if (text == word.name) units = word.units;
+    if (!units) {
+        // The labels of the window's hidden choice work too: "Binary Bytes".
+        const LabelMatch match = match_label(Table::units, text);
+        if (match.kind == LabelMatch::Kind::row) units = units_from_row(match.row);
+    }
+    if (!units) return unreadable(Field::units, "--units: '" + text + "' is none of decimal, binary or bits");
+    r.units = *units;
+    for (const auto& word : words)
+        if (word.units == *units) r.units_name = word.name;
+    return std::nullopt;
+}
+
+// The video rows the window opens with: its initial preset applied.
+VideoRows initial_video_rows() { return apply_preset({0, 0, 0}, initial_selection.preset); }
+
+// The numbers behind the readings: the rows' table values, then each free value in place of its row's.
+Inputs inputs_for(const Request& r, const InputReading& frame_size, const InputReading& frame_rate,
+                  const InputReading& compression, bool whole_stream_free) {
+    const Selection selection{frame_size.row,    frame_rate.row, compression.row, r.sample_rate.row,
+                              r.sample_size.row, r.channels.row, r.time.row};
+    Inputs inputs = inputs_of(selection);
+    if (frame_size.row < 0) inputs.pixels = frame_size.value;
+    if (frame_rate.row < 0) inputs.frame_rate = frame_rate.value;
+    if (compression.row < 0) {
+        inputs.compression = compression.value;
+        inputs.whole_stream = whole_stream_free;
+    }
+    if (r.sample_rate.row < 0) inputs.sample_rate = r.sample_rate.value;
+    if (r.sample_size.row < 0) inputs.sample_bytes = r.sample_size.value;
+    if (r.channels.row < 0) inputs.channels = r.channels.value;
+    if (r.time.row < 0) inputs.seconds = r.seconds;
+    return inputs;
+}
+
+Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
+    Answered<Answer> out;
+    Answer a;
+    a.quantities = compute_quantities(inputs, request.units, request.multiplier);
+    if (std::isnan(a.quantities.video_rate) || std::isnan(a.quantities.audio_rate) ||
+        std::isnan(a.quantities.storage_total)) {
+        out.error = {RequestError::Kind::no_answer, Field::multiplier,
+                     "the storage total has no value: an infinite rate or multiplier times a zero duration "
+                     "or multiplier is not a number"};
+        return out;
+    }
+    a.texts = result_texts(a.quantities, request.units);
+    if (request.capacity) {
+        // Capacities are bytes: the rates as counted in decimal bytes, whatever the display units.
+        const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
+        const Reading<std::uint64_t> fit =
+            fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.capacity);
+        if (!fit.value) {
+            out.error = {RequestError::Kind::no_answer, Field::fit, "--fit: " + fit.error};
+            return out;
+        }
+        a.fit_seconds = *fit.value;
+    }
+    out.value = std::move(a);
+    return out;
+}
+
+}  // namespace
+
+const char* field_name(Field field) { return field_names[static_cast<std::size_t>(field)]; }
+
+std::optional<Field> field_named(std::string_view name) {
+    for (std::size_t i = 0; i < field_count; ++i)
+        if (name == field_names[i]) return static_cast<Field>(i);
+    return std::nullopt;
+}
+
+std::vector<Field> RequestTexts::given_among(const std::vector<Field>& fields) const {
+    std::vector<Field> found;
+    for (std::size_t i = 0; i < field_count; ++i)
+        for (Field field : fields)
+            if (field == static_cast<Field>(i) && given(field)) found.push_back(field);
+    return found;
+}
+
+Answered<Request> read_request(const RequestTexts& texts) {
+    Answered<Request> out;
+    auto fail = [&out](RequestError error) {
+        out.error = std::move(error);
+        return out;
+    };
+    if (auto e = at_most_one(texts, {Field::compression, Field::bytes_per_pixel, Field::stream_rate})) return fail(*e);
+    if (auto e = at_most_one(texts, {Field::time, Field::duration})) return fail(*e);
+    if (texts.table) {
+        const std::vector<Field> given =
+            texts.given_among({Field::preset, Field::frame_size, Field::frame_rate, Field::compression,
+                               Field::bytes_per_pixel, Field::stream_rate, Field::time, Field::duration});
+        if (!given.empty())
+            return fail(unreadable(given[0], "option " + option_name(given[0]) +
+                                                 " cannot be given with --table, which has a row for every "
+                                                 "preset and one hour"));
+    }
+
+    Request r;
+    r.table = texts.table;
+    if (auto e = read_units(texts, r)) return fail(*e);
+    r.multiplier_text = texts.given(Field::multiplier) ? texts.text(Field::multiplier) : initial_selection.multiplier;
+    r.multiplier = read_multiplier(r.multiplier_text);
+
+    // The preset sets the three video rows; any video input given overrides its row, and the
+    // preset then reads "(Custom)", whatever the order of the inputs.
+    if (auto e = read_field(texts, Field::preset, Input::preset, "preset", Table::preset, initial_selection.preset,
+                            r.preset))
+        return fail(*e);
+    const VideoRows video = apply_preset(initial_video_rows(), r.preset.row);
+    if (auto e = read_field(texts, Field::frame_size, Input::frame_size, "frame_size", Table::frame_size,
+                            video.frame_size, r.frame_size))
+        return fail(*e);
+    if (auto e = read_field(texts, Field::frame_rate, Input::frame_rate, "frame_rate", Table::frame_rate,
+                            video.frame_rate, r.frame_rate))
+        return fail(*e);
+    static constexpr struct {
+        Field field;
+        Input input;
+        CompressionForm form;
+    } compression_forms[] = {{Field::bytes_per_pixel, Input::bytes_per_pixel, CompressionForm::bytes_per_pixel},
+                             {Field::stream_rate, Input::stream_rate, CompressionForm::stream_rate},
+                             {Field::compression, Input::compression, CompressionForm::label}};
+    for (const auto& form : compression_forms) {
+        if (!texts.given(form.field) && form.form != CompressionForm::label) continue;
+        if (auto e = read_field(texts, form.field, form.input, "compression", Table::compression, video.compression,
+                                r.compression))
+            return fail(*e);
+        r.compression_form = form.form;
+        break;
+    }
+    if (r.frame_size.given || r.frame_rate.given || r.compression.given) {
+        const bool given = r.preset.given;
+        r.preset = row_reading("preset", Table::preset, custom_preset_row);
+        r.preset.given = given;
+    }
+
+    const InitialSelection& initial = initial_selection;
+    if (auto e = read_field(texts, Field::sample_rate, Input::sample_rate, "sample_rate", Table::sample_rate,
+                            initial.sample_rate, r.sample_rate))
+        return fail(*e);
+    if (auto e = read_field(texts, Field::sample_size, Input::sample_size, "sample_size", Table::bits_per_sample,
+                            initial.bits_per_sample, r.sample_size))
+        return fail(*e);
+    if (auto e = read_field(texts, Field::channels, Input::channels, "channels", Table::channels, initial.channels,
+                            r.channels))
+        return fail(*e);
+    if (texts.given(Field::duration)) {
+        const Reading<double> duration = read_duration(texts.text(Field::duration));
+        if (!duration.value) return fail(unreadable(Field::duration, duration.error));
+        r.time = row_reading("time", Table::time, -1);
+        r.time.given = true;
+        r.time.free_text = texts.text(Field::duration);
+        r.seconds = *duration.value;
+    } else {
+        if (auto e = read_field(texts, Field::time, Input::time, "time", Table::time, initial.time, r.time))
+            return fail(*e);
+        r.seconds = r.time.value;
+    }
+
+    if (texts.given(Field::fit)) {
+        const Reading<Capacity> capacity = read_capacity(texts.text(Field::fit));
+        if (!capacity.value) return fail(unreadable(Field::fit, capacity.error));
+        r.capacity = *capacity.value;
+        r.capacity_text = texts.text(Field::fit);
+    }
+    out.value = std::move(r);
+    return out;
+}
+
+Answered<Answer> answer(const Request& request) {
+    return answer_for(request, inputs_for(request, request.frame_size, request.frame_rate, request.compression,
+                                          request.compression_form == CompressionForm::stream_rate));
+}
+
+Answered<std::vector<TableRow>> answer_table(const Request& request) {
+    Answered<std::vector<TableRow>> out;
+    std::vector<TableRow> rows;
+    const TableInfo& presets = table_info(Table::preset);
+    for (int row = 0; row < presets.size; ++row) {
+        if (row == custom_preset_row) continue;
+        const VideoRows video = apply_preset(initial_video_rows(), row);
+        const Inputs inputs = inputs_for(request, row_reading("frame_size", Table::frame_size, video.frame_size),
+                                         row_reading("frame_rate", Table::frame_rate, video.frame_rate),
+                                         row_reading("compression", Table::compression, video.compression), false);
+        Answered<Answer> a = answer_for(request, inputs);
+        if (!a.value) {
+            out.error = std::move(a.error);
+            return out;
+        }
+        rows.push_back({row, presets.rows[row].label, std::move(*a.value)});
+    }
+    out.value = std::move(rows);
+    return out;
+}
+
+}  // namespace calc

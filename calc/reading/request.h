@@ -1,0 +1,135 @@
+// A whole calculation as a user gives it, a text per input, read into numbers and answered; the command line and the web page share it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/rates.h"
+#include "calc/reading/reading.h"
+#include "calc/units.h"
+
+namespace calc {
+
+// What a user can give for one calculation. The names are the command line's
+// options without "--" and the keys of the page's address.
+enum class Field {
+    preset,
+    frame_size,
+    frame_rate,
+    compression,
+    bytes_per_pixel,
+    stream_rate,
+    sample_rate,
+    sample_size,
+    channels,
+    time,
+    duration,
+    multiplier,
+    units,
+    fit,
+};
+inline constexpr std::size_t field_count = static_cast<std::size_t>(Field::fit) + 1;
+
+// "preset", "frame-size", ..., "fit".
+const char* field_name(Field field);
+std::optional<Field> field_named(std::string_view name);
+
+// The texts given; a field left out takes the window's initial selection.
+// `table` asks for every preset instead of one calculation.
+struct RequestTexts {
+    std::array<std::optional<std::string>, field_count> texts;
+    bool table = false;
+
+    bool given(Field field) const { return texts[index(field)].has_value(); }
+    const std::string& text(Field field) const { return *texts[index(field)]; }
+    void set(Field field, std::string text) { texts[index(field)] = std::move(text); }
+    // The fields given among these, in the order of Field.
+    std::vector<Field> given_among(const std::vector<Field>& fields) const;
+
+private:
+    static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+};
+
+// Why a request has no answer: texts that cannot be read together (`unreadable`,
+// a usage error) or valid inputs whose result has no value (`no_answer`).
+// `field` is the input the message is about, when it is about one.
+struct RequestError {
+    enum class Kind { unreadable, no_answer };
+    Kind kind = Kind::unreadable;
+    std::optional<Field> field;
+    std::string message;
+};
+
+// A value, or the error that stands in for it.
+template <typename T>
+struct Answered {
+    std::optional<T> value;
+    RequestError error;  // meaningful when value is empty
+};
+
+// How the compression was given.
+enum class CompressionForm { label, bytes_per_pixel, stream_rate };
+
+// How one input was read: a row of its table, or a free value as typed.
+struct InputReading {
+    const char* key = "";       // the input's name in machine-readable output: "frame_size"
+    Table table = Table::preset;  // the table its labels come from
+    int row = -1;               // the row; -1 for a free value
+    std::string free_text;
+    float value = 0;            // the table value, or the free value as stored
+    bool given = false;         // given, rather than the default
+};
+
+struct Request {
+    bool table = false;
+    Units units = Units::decimal_bytes;
+    const char* units_name = "decimal";
+    std::string multiplier_text;
+    float multiplier = 0;
+
+    InputReading preset;
+    InputReading frame_size;
+    InputReading frame_rate;
+    InputReading compression;  // row, or the free value of the form below
+    CompressionForm compression_form = CompressionForm::label;
+    InputReading sample_rate;
+    InputReading sample_size;
+    InputReading channels;
+    InputReading time;  // a time row, or a free duration
+    double seconds = 0;
+
+    std::optional<Capacity> capacity;
+    std::string capacity_text;
+};
+
+// Reads every input. The preset sets the three video rows; a video input
+// given overrides its row and the preset then reads "(Custom)". At most one
+// compression form and one of time and duration; a table takes no video
+// input and no time.
+Answered<Request> read_request(const RequestTexts& texts);
+
+struct Answer {
+    Quantities quantities;
+    ResultTexts texts;
+    std::optional<std::uint64_t> fit_seconds;  // with a capacity
+};
+
+// The calculation the inputs name. A result that is not a number, and a
+// capacity without a longest time, have no answer.
+Answered<Answer> answer(const Request& request);
+
+struct TableRow {
+    int preset_row;
+    const char* preset_label;
+    Answer answer;  // for the time of the request (one hour)
+};
+
+// One row per preset but "(Custom)", with the request's audio, multiplier and units.
+Answered<std::vector<TableRow>> answer_table(const Request& request);
+
+}  // namespace calc
