@@ -7,6 +7,8 @@ packages=(
   cmake make g++ clang pkg-config libfltk1.3-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all libpng-dev
+  # the completion test: an interactive bash with Debian's completion on a pseudo-terminal
+  bash-completion python3
   # hardening: sanitizer and fuzzer runtimes, memcheck
   libclang-rt-14-dev valgrind
   # install tree and package checks
@@ -51,5 +53,6 @@ fi
 
 echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another installer may hold the package lock: wait for it rather than fail.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
