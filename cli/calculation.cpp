@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "calc/reading/quoting.h"
+
 namespace cli {
 namespace {
 
@@ -13,6 +15,8 @@ calc::RequestTexts request_texts(const CommandLine& line) {
         if (const std::optional<calc::Field> field = calc::field_named(entry.name); field && line.given(entry.opt))
             texts.set(*field, line.text(entry.opt));
     texts.table = line.given(Opt::table);
+    // On a command line a multiplier is typed once and whole: "abc" or "2x" is a mistake, not 0 or 2.
+    texts.multiplier_reading = calc::MultiplierReading::whole_number;
     return texts;
 }
 
@@ -28,11 +32,14 @@ T value_or_throw(calc::Answered<T> answered) {
 
 Format read_format(const CommandLine& line) {
     if (!line.given(Opt::format)) return Format::text;
+    static constexpr struct {
+        const char* name;
+        Format format;
+    } formats[] = {{"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
     const std::string& text = line.text(Opt::format);
-    if (text == "text") return Format::text;
-    if (text == "csv") return Format::csv;
-    if (text == "json") return Format::json;
-    throw Failure{exit_usage, "--format: '" + text + "' is none of text, csv or json"};
+    for (const auto& f : formats)
+        if (calc::is_keyword(text, f.name)) return f.format;
+    throw Failure{exit_usage, "--format: " + calc::quoted(text) + " is none of text, csv or json"};
 }
 
 }  // namespace

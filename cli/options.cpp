@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "calc/reading/quoting.h"
+
 namespace cli {
 namespace {
 
@@ -35,8 +37,6 @@ const KnownOption* find_known(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 }  // namespace
 
 const std::array<KnownOption, option_count>& known_options() { return options_table; }
@@ -60,7 +60,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") {
-            if (i + 1 < args.size()) return fail("unexpected argument " + quoted(args[i + 1]));
+            if (i + 1 < args.size()) return fail("unexpected argument " + calc::quoted(args[i + 1]));
             break;
         }
         std::string_view name;
@@ -73,13 +73,13 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
             name = body.substr(0, equals);
             if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return fail("unknown option " + quoted(arg));
+            return fail("unknown option " + calc::quoted(arg));
         } else {
-            return fail("unexpected argument " + quoted(arg));
+            return fail("unexpected argument " + calc::quoted(arg));
         }
 
         const KnownOption* entry = find_known(name);
-        if (entry == nullptr) return fail("unknown option " + quoted("--" + std::string(name)));
+        if (entry == nullptr) return fail("unknown option " + calc::quoted("--" + std::string(name)));
         const std::string option = "--" + std::string(entry->name);
         if (parsed.line.given(entry->opt)) return fail("option " + option + " is given twice");
         switch (entry->arg) {

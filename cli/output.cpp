@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "calc/exact/exact_number.h"
+#include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/tables.h"
 #include "cli/options.h"
@@ -40,29 +44,10 @@ std::string json_string(const std::string& text) {
             ++i;
             continue;
         }
-        // Lead byte, the number of continuation bytes and the smallest second byte's range
-        // (no overlong forms, no surrogates, nothing above U+10FFFF).
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf) {
-            length = 1;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            length = 2;
-            if (c == 0xe0) low = 0xa0;
-            if (c == 0xed) high = 0x9f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            length = 3;
-            if (c == 0xf0) low = 0x90;
-            if (c == 0xf4) high = 0x8f;
-        }
-        bool valid = length > 0 && i + length < text.size();
-        for (std::size_t k = 1; valid && k <= length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = next >= (k == 1 ? low : 0x80) && next <= (k == 1 ? high : 0xbf);
-        }
-        if (valid) {
-            out.append(text, i, length + 1);
-            i += length + 1;
+        const std::size_t length = calc::utf8_length(std::string_view(text).substr(i));
+        if (length > 0) {
+            out.append(text, i, length);
+            i += length;
         } else {
             out += "\xef\xbf\xbd";
             ++i;
@@ -228,6 +213,40 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
 
 std::string total_heading(const Request& r) { return std::string("Total for ") + label_of(r.time); }
 
+// The capacity as typed, its white space (a tab, a line break) shown as single spaces.
+std::string fits_heading(const std::string& capacity_text) {
+    std::string out = "Fits in";
+    bool space = true;
+    for (const char c : capacity_text) {
+        if (calc::is_space(c)) {
+            space = true;
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// Words filled into lines of at most `width` columns.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+constexpr std::size_t help_width = 80;
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -276,7 +295,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     case Format::text: {
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Preset", "Video rate", total_heading(r)});
-        if (fit) cells.back().push_back("Fits in " + r.capacity_text);
+        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fits_text(*row.answer.fit_seconds));
@@ -339,7 +358,7 @@ std::string render_list(const std::string& table_name) {
     }
     std::string names;
     for (const calc::TableInfo& info : tables) {
-        if (table_name == info.name) {
+        if (calc::is_keyword(table_name, info.name)) {
             std::string out;
             for (int row = 0; row < info.size; ++row) out += std::string(info.rows[row].label) + "\n";
             return out;
@@ -347,7 +366,7 @@ std::string render_list(const std::string& table_name) {
         names += names.empty() ? "" : ", ";
         names += info.name;
     }
-    throw Failure{exit_usage, "--list: no table '" + table_name + "'; the tables are " + names};
+    throw Failure{exit_usage, "--list: no table " + calc::quoted(table_name) + "; the tables are " + names};
 }
 
 std::string help_text() {
@@ -360,21 +379,31 @@ std::string help_text() {
         "case, spaces and the unit word do not count, and numbers compare as numbers.\n"
         "Options left out take the window's initial selections.\n"
         "\n";
-    std::vector<std::vector<std::string>> rows;
+    // Each option's form, and its description beside it, wrapped within the width.
+    std::vector<std::string> forms;
+    std::size_t column = 0;
     for (const KnownOption& entry : known_options()) {
         std::string form = std::string(entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
         if (entry.arg == Arg::required) form += std::string(" ") + entry.value_name;
         if (entry.arg == Arg::optional) form += std::string(" [") + entry.value_name + "]";
-        rows.push_back({form, entry.help});
+        column = std::max(column, form.size() + 2);
+        forms.push_back(form);
     }
-    out += aligned(rows);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const std::vector<std::string> lines = wrapped(known_options()[i].help, help_width - column);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const std::string& lead = l == 0 ? forms[i] : std::string();
+            out += lead + std::string(column - lead.size(), ' ') + lines[l] + "\n";
+        }
+    }
     out +=
         "\n"
-        "--preset sets the three video inputs; --frame-size, --frame-rate and a compression\n"
-        "option override its row for that input, in any order.\n"
+        "--preset sets the three video inputs; --frame-size, --frame-rate and a\n"
+        "compression option override its row for that input, in any order.\n"
         "\n"
-        "Exit status: 0 on success, 1 when the options are valid but have no answer (a storage\n"
-        "total that is not a number, or --fit without a longest time), 2 on a usage error.\n"
+        "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
+        "storage total that is not a number, or --fit without a longest time) or the\n"
+        "output cannot be written; 2 on a usage error.\n"
         "See brimlo-rate(1) for more.\n";
     return out;
 }

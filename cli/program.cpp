@@ -1,7 +1,9 @@
 // Dispatch: help, version, label lists, one calculation or the preset table.
 #include "cli/program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/calculation.h"
 #include "cli/options.h"
@@ -43,11 +45,19 @@ Outcome run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const Outcome outcome = run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+    // A full disk or a closed pipe must not pass for success: the reason is the first failed write's.
+    errno = 0;
+    int reason = 0;
+    if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size()) reason = errno;
+    if (std::fflush(stdout) != 0 && reason == 0) reason = errno;
+    const bool failed = std::ferror(stdout) != 0;
     std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
-    // A full disk or a closed pipe must not pass for success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write the output\n", program_name);
+    if (failed) {
+        if (reason != 0) {
+            std::fprintf(stderr, "%s: cannot write the output: %s\n", program_name, std::strerror(reason));
+        } else {
+            std::fprintf(stderr, "%s: cannot write the output\n", program_name);
+        }
         return exit_no_result;
     }
     return outcome.status;

@@ -75,6 +75,7 @@ Reading<std::uint64_t> fit_failure(const std::string& why) {
 }  // namespace
 
 Reading<Capacity> read_capacity(std::string_view text) {
+    if (text.size() > longest_value) return capacity_failure(text, true, too_long(text));
     std::string_view body = trimmed(text);
     const bool negative = !body.empty() && body.front() == '-';
     if (negative) body.remove_prefix(1);
@@ -89,8 +90,8 @@ Reading<Capacity> read_capacity(std::string_view text) {
                                                     capacity_form);
         return capacity_failure(text, true, std::string("not a byte count; ") + capacity_form);
     }
-    if (scan.value.is_zero()) return capacity_failure(text, false, "must be more than 0");
     if (negative) return capacity_failure(text, false, "must be more than 0, not negative");
+    if (scan.value.is_zero()) return capacity_failure(text, false, "must be more than 0");
 
     Capacity capacity{scan.value.digits, BigUnsigned(1)};
     capacity.numerator.multiply(prefix.factor);

@@ -36,6 +36,7 @@ constexpr const char* duration_form =
 }  // namespace
 
 Reading<double> read_duration(std::string_view text) {
+    if (text.size() > longest_value) return duration_failure(text, true, too_long(text));
     std::string_view body = trimmed(text);
     if (body.empty()) return duration_failure(text, true, std::string("empty; ") + duration_form);
     const bool negative = body.front() == '-';

@@ -69,7 +69,7 @@ Parsed malformed() { return {}; }
 
 Parsed number(ExactNumber n, bool negative) {
     Parsed p;
-    p.kind = n.is_zero() ? Parsed::Kind::zero : negative ? Parsed::Kind::negative : Parsed::Kind::value;
+    p.kind = negative ? Parsed::Kind::negative : n.is_zero() ? Parsed::Kind::zero : Parsed::Kind::value;
     p.number = std::move(n);
     return p;
 }
@@ -179,7 +179,7 @@ Parsed unsigned_frame_size(std::string_view text) {
 Parsed frame_size(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     Parsed p = unsigned_frame_size(negative ? text.substr(1) : text);
-    if (negative && p.kind == Parsed::Kind::value) p.kind = Parsed::Kind::negative;
+    if (negative && p.kind != Parsed::Kind::malformed) p.kind = Parsed::Kind::negative;
     return p;
 }
 
@@ -214,6 +214,32 @@ Parsed parse_free(Input input, std::string_view text) {
     return malformed();
 }
 
+// A sample rate written as a bare number below 1000 Hz, which no recording
+// uses: the kHz form that was meant ("192" -> "192kHz"), else empty.
+std::string kilohertz_form(std::string_view text) {
+    const DecimalScan scan = scan_decimal(text, true);
+    if (scan.length != text.size() || scan.value.is_zero()) return {};
+    // digits x 10^e with L digits is below 1000 exactly when L + e <= 3.
+    const std::string digits = scan.value.digits.to_decimal();
+    const auto length = static_cast<std::int64_t>(digits.size());
+    const std::int64_t e = scan.value.exponent10;
+    if (length + e > 3) return {};
+    // The number as a plain decimal when that is short, else as typed.
+    std::string plain(text);
+    if (e >= 0) {
+        plain = digits + std::string(static_cast<std::size_t>(e), '0');
+    } else if (-e <= 20) {
+        const auto fraction = static_cast<std::size_t>(-e);
+        const std::size_t zeros = fraction + 1 > digits.size() ? fraction + 1 - digits.size() : 0;
+        const std::string padded = std::string(zeros, '0') + digits;
+        std::string decimals = padded.substr(padded.size() - fraction);
+        while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+        plain = padded.substr(0, padded.size() - fraction);
+        if (!decimals.empty()) plain += "." + decimals;
+    }
+    return plain + "kHz";
+}
+
 // A whole number within [low, high], or why not.
 std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high, const char* low_unit,
                     const char* high_unit) {
@@ -226,6 +252,7 @@ std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high,
 
 Reading<Choice> read_input(Input input, std::string_view text) {
     const InputInfo info = input_info(input);
+    if (text.size() > longest_value) return failure(info, text, true, too_long(text));
     std::string nearest;
     if (info.takes_labels) {
         const LabelMatch match = match_label(info.table, text);
@@ -254,6 +281,13 @@ Reading<Choice> read_input(Input input, std::string_view text) {
         return failure(info, text, false,
                        input == Input::channels ? "must not be negative" : "must be more than 0, not negative");
     case Parsed::Kind::value: break;
+    }
+    if (input == Input::sample_rate) {
+        const std::string meant = kilohertz_form(body);
+        if (!meant.empty())
+            return failure(info, text, false,
+                           "no label matches and a bare number below 1000 is not read as Hz; give " + meant +
+                               " for kilohertz; the nearest labels are " + nearest);
     }
 
     if (input == Input::sample_size || input == Input::channels) {

@@ -33,48 +33,84 @@ std::string normalised(std::string_view text) {
     return out;
 }
 
-// A normalised text as a row of numbers and words: a number is digits with an
-// optional point and fraction digits, kept without leading or trailing zeros
-// ("15.00" and "015" are "15"); a word is a run of anything else but spaces.
-// Spaces only separate, so "48khz" and "48 khz" are the same key.
+// A normalised text as a row of numbers and words. A number is what a free
+// value takes: digits with an optional point and fraction (".5" and "5."
+// count), an optional exponent; it is kept as its exact value, significant
+// digits times a power of ten ("15.00", "015" and "1.5e1" are all 15). A word
+// is everything between two numbers with its spaces dropped, so spaces count
+// only where they keep two numbers apart: "48khz" and "48 khz", "paldv25" and
+// "pal dv25" are the same key, "2 5" and "25" are not.
 struct Token {
     bool number;
-    std::string text;
-    friend bool operator==(const Token& a, const Token& b) { return a.number == b.number && a.text == b.text; }
+    std::string text;           // a word, or a number's significant digits ("0" for zero)
+    std::int64_t exponent = 0;  // a number's power of ten
+    friend bool operator==(const Token& a, const Token& b) {
+        return a.number == b.number && a.text == b.text && a.exponent == b.exponent;
+    }
 };
 using Key = std::vector<Token>;
 
-std::string canonical_number(std::string_view digits) {
-    std::string_view integer = digits.substr(0, digits.find('.'));
-    std::string_view fraction = integer.size() < digits.size() ? digits.substr(integer.size() + 1) : "";
-    while (integer.size() > 1 && integer.front() == '0') integer.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    std::string out(integer);
-    if (!fraction.empty()) (out += '.') += fraction;
-    return out;
+bool starts_number(std::string_view text, std::size_t i) {
+    return is_digit(text[i]) || (text[i] == '.' && i + 1 < text.size() && is_digit(text[i + 1]));
+}
+
+// Exponents this large in magnitude only ever meet other out-of-range numbers.
+constexpr std::int64_t exponent_cap = 1'000'000'000;
+
+// The number at text[i], which starts_number; i moves past it.
+Token number_token(std::string_view text, std::size_t& i) {
+    Token t{true, {}, 0};
+    std::int64_t fraction_digits = 0;
+    bool in_fraction = false;
+    for (; i < text.size() && (is_digit(text[i]) || (text[i] == '.' && !in_fraction)); ++i) {
+        if (text[i] == '.') {
+            in_fraction = true;
+            continue;
+        }
+        if (in_fraction) ++fraction_digits;
+        if (!t.text.empty() || text[i] != '0') t.text += text[i];
+    }
+    std::int64_t written = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        const bool negative = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && is_digit(text[j])) {
+            for (; j < text.size() && is_digit(text[j]); ++j)
+                if (written < exponent_cap) written = written * 10 + (text[j] - '0');
+            if (negative) written = -written;
+            i = j;
+        }
+    }
+    if (t.text.empty()) {
+        t.text = "0";
+        return t;
+    }
+    t.exponent = written - fraction_digits;
+    while (t.text.back() == '0') {
+        t.text.pop_back();
+        ++t.exponent;
+    }
+    return t;
 }
 
 Key key_of(std::string_view text) {
     Key key;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        const std::size_t begin = i;
-        if (is_digit(text[i])) {
-            while (i < text.size() && is_digit(text[i])) ++i;
-            if (i + 1 < text.size() && text[i] == '.' && is_digit(text[i + 1])) {
-                for (++i; i < text.size() && is_digit(text[i]); ++i) {
-                }
-            }
-            key.push_back({true, canonical_number(text.substr(begin, i - begin))});
+    std::string word;
+    const auto end_word = [&] {
+        if (!word.empty()) key.push_back({false, word, 0});
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (starts_number(text, i)) {
+            end_word();
+            key.push_back(number_token(text, i));
         } else {
-            while (i < text.size() && text[i] != ' ' && !is_digit(text[i])) ++i;
-            key.push_back({false, std::string(text.substr(begin, i - begin))});
+            if (text[i] != ' ') word += text[i];
+            ++i;
         }
     }
+    end_word();
     return key;
 }
 
@@ -112,16 +148,33 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-// A canonical number as digits over 10^fraction_digits.
+// A number token as digits over 10^fraction_digits. Beyond 10^40 or below
+// 10^-40 the order of the distances to the labels (all well within) is that of
+// 10^40 or of 0, which stand in for it.
 struct Fixed {
     BigUnsigned digits;
     std::size_t fraction_digits;
 };
 
-Fixed fixed_of(const std::string& canonical) {
-    const std::size_t point = canonical.find('.');
-    const DecimalScan scan = scan_decimal(canonical, false);
-    return {scan.value.digits, point == std::string::npos ? 0 : canonical.size() - point - 1};
+Fixed fixed_of(const Token& number) {
+    constexpr std::int64_t far = 40;
+    const auto length = static_cast<std::int64_t>(number.text.size());
+    std::string digits = number.text;
+    std::int64_t exponent = number.exponent;
+    if (digits == "0" || length + exponent < -far) {
+        digits = "0";
+        exponent = 0;
+    } else if (length + exponent > far) {
+        digits = "1";
+        exponent = far;
+    }
+    Fixed f{scan_whole(digits).value.digits, 0};
+    if (exponent >= 0) {
+        f.digits.multiply_pow10(static_cast<unsigned>(exponent));
+    } else {
+        f.fraction_digits = static_cast<std::size_t>(-exponent);
+    }
+    return f;
 }
 
 BigUnsigned distance(BigUnsigned a, BigUnsigned b) {
@@ -157,8 +210,8 @@ std::vector<int> nearest_rows(const TableInfo& info, const std::string& text, co
     if (numeric) {
         std::vector<Fixed> numbers;
         std::size_t scale = 0;
-        numbers.push_back(fixed_of(key.front().text));
-        for (const Key& k : keys) numbers.push_back(fixed_of(k.front().text));
+        numbers.push_back(fixed_of(key.front()));
+        for (const Key& k : keys) numbers.push_back(fixed_of(k.front()));
         for (const Fixed& f : numbers) scale = std::max(scale, f.fraction_digits);
         for (Fixed& f : numbers) f.digits.multiply_pow10(static_cast<unsigned>(scale - f.fraction_digits));
         for (std::size_t r = 0; r < ranks.size(); ++r) ranks[r].numeric = distance(numbers[0].digits, numbers[r + 1].digits);
@@ -216,22 +269,12 @@ LabelMatch match_label(Table table, std::string_view text) {
     return {LabelMatch::Kind::none, -1, nearest_rows(info, typed, typed_key)};
 }
 
-std::string quoted(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    constexpr std::size_t longest = 64;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > longest) out += "...";
-    return out += '"';
+bool is_keyword(std::string_view text, std::string_view keyword) {
+    const std::string_view body = trimmed(text);
+    if (body.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < body.size(); ++i)
+        if (lower(body[i]) != lower(keyword[i])) return false;
+    return true;
 }
 
 std::string label_list(Table table, const std::vector<int>& rows) {

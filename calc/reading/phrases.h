@@ -5,12 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 
 namespace calc {
-
-// The text in double quotes, bytes that do not print as \xNN, cut after 64 bytes with "...".
-std::string quoted(std::string_view text);
 
 // A reading that failed: `what "text": why`.
 template <typename T>
@@ -19,6 +17,12 @@ Reading<T> failed_reading(std::string_view what, std::string_view text, bool mal
     r.malformed = malformed;
     r.error = std::string(what) + ' ' + quoted(text) + ": " + why;
     return r;
+}
+
+// Why a text longer than longest_value is not read.
+inline std::string too_long(std::string_view text) {
+    return "too long: " + std::to_string(text.size()) + " bytes, and a value has at most " +
+           std::to_string(longest_value);
 }
 
 // The labels of rows of a table, quoted: "a", "a" and "b", "a", "b" and "c".

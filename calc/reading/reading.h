@@ -1,6 +1,7 @@
 // Reading what a user types for an input: a label of its table, matched forgivingly, or a free value; durations and capacities.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +28,13 @@ struct TableInfo {
 const std::vector<TableInfo>& all_tables();
 const TableInfo& table_info(Table table);
 
-// Matching a text against one table's labels: case, surrounding and doubled
-// spaces and a left-off unit word do not count, and numbers compare as
-// numbers ("25" is "25 fps", "15" is "15.00 fps", "48" is "48.0 KHz", "8" is " 8").
-// Spaces between a number and a word do not count ("48kHz"). The word that may
-// be left off is a label's last one when it has no digit or is in brackets
-// ("fps", "YUV", "(HD)"). The closest kind of match decides: the same text,
+// Matching a text against one table's labels. Case and spaces do not count,
+// but a space between two numbers keeps them apart ("HDV1080i", "PALDV25",
+// "2K(1080)" and "8-bitYUV" match; "2 5" is not 25). Numbers compare as
+// exact decimals in every spelling a free value takes ("25", "25.0", "2.5e1"
+// and "025" are "25 fps"; "4.41e1" is "44.1 KHz"; "8" is " 8"). The label's
+// last word may be left off when it has no digit or is in brackets ("fps",
+// "KHz", "YUV", "(HD)"). The closest kind of match decides: the same text,
 // then the same numbers and words, then with the word left off; two rows at
 // that level are ambiguous. The nearest rows of no match are at most three: by
 // the first number when the text and every label begin with one, else labels
@@ -44,6 +46,15 @@ struct LabelMatch {
     std::vector<int> candidates;  // ambiguous: the rows that match; none: the nearest rows, nearest first
 };
 LabelMatch match_label(Table table, std::string_view text);
+
+// A keyword of an option (--units, --format, --list): case and white space
+// around the text do not count, as for labels.
+bool is_keyword(std::string_view text, std::string_view keyword);
+
+// The most bytes a reader reads: every real value is far shorter, and a longer
+// text is refused with a phrase that says so (the window's multiplier field
+// holds as many).
+inline constexpr std::size_t longest_value = 1024;
 
 // A value read from text, or a phrase for the user that says why not.
 // `malformed` tells a text of the wrong form from a well-formed value that
@@ -84,10 +95,13 @@ struct Choice {
 // its exact product rounded; a frame rate may end in "fps"; a stream rate needs
 // its unit: a prefix k/K, M, G, T, P, E or Ki ... Ei, then b, bit(s) or B,
 // byte(s), then /s or /sec ("ps" right after b or B); bits are divided by 8
-// exactly; a sample rate is Hz, or kHz with that unit; a sample size is whole
-// bits 1 to 64, optionally "bits", stored as ceil(bits / 8) bytes; channels a
-// whole number 0 to 1024. The phrase starts with the input's name and the text
-// in quotes; a leading minus is read only to say that negatives are refused.
+// exactly; a sample rate is Hz, or kHz with that unit, and a bare number
+// below 1000 that is no label is refused with its kHz form ("192" -> "192kHz":
+// nothing records at less than 1000 Hz; "500 Hz" with its unit is read); a
+// sample size is whole bits 1 to 64, optionally "bits", stored as
+// ceil(bits / 8) bytes; channels a whole number 0 to 1024. The phrase starts
+// with the input's name and the text in quotes. A leading minus is read only
+// to say that negatives are refused, on 0 too ("-0").
 Reading<Choice> read_input(Input input, std::string_view text);
 
 // "90m", "1h30m", "5400s", "5400", "2d", "1.5h": seconds, the double nearest
@@ -95,7 +109,8 @@ Reading<Choice> read_input(Input input, std::string_view text);
 // unit d (86400 s), h, m or s, in that order, each unit at most once ("1h1h"
 // and "30m1h" are errors); a bare number is seconds, but only as the whole
 // text. Spaces may stand between parts and between a number and its unit;
-// white space around the text is ignored. 0 is a duration.
+// white space around the text is ignored. 0 is a duration, "-0" is refused as
+// negative.
 Reading<double> read_duration(std::string_view text);
 
 // A byte count, exactly: bytes = numerator / denominator, more than 0.
@@ -109,6 +124,14 @@ struct Capacity {
     BigUnsigned denominator;
 };
 Reading<Capacity> read_capacity(std::string_view text);
+
+// The multiplier as a command line takes it: the whole text, white space
+// around it aside, must be one number as the window's field reads it (an
+// optional sign, digits with an optional point, an optional exponent with at
+// least one digit: "2.5", "-1", ".5", "1e3"), and its value is the window's
+// float for that text (read_multiplier). Empty text, "abc", "2x", "1,000",
+// "0x10", "inf" or an option name are refused.
+Reading<float> read_whole_multiplier(std::string_view text);
 
 // Reverse sizing: the largest whole number of seconds s whose storage total
 // storage_total(video_rate, audio_rate, s, multiplier), in bytes, does not

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/exact/exact_number.h"
 #include "calc/multiplier.h"
 #include "calc/presets.h"
+#include "calc/reading/quoting.h"
 #include "calc/tables.h"
 
 namespace calc {
@@ -68,13 +70,13 @@ std::optional<RequestError> read_units(const RequestTexts& texts, Request& r) {
     const std::string& text = texts.text(Field::units);
     std::optional<Units> units;
     for (const auto& word : words)
-        if (text == word.name) units = word.units;
+        if (is_keyword(text, word.name)) units = word.units;
     if (!units) {
         // The labels of the window's hidden choice work too: "Binary Bytes".
         const LabelMatch match = match_label(Table::units, text);
         if (match.kind == LabelMatch::Kind::row) units = units_from_row(match.row);
     }
-    if (!units) return unreadable(Field::units, "--units: '" + text + "' is none of decimal, binary or bits");
+    if (!units) return unreadable(Field::units, "--units: " + quoted(text) + " is none of decimal, binary or bits");
     r.units = *units;
     for (const auto& word : words)
         if (word.units == *units) r.units_name = word.name;
@@ -103,6 +105,14 @@ Inputs inputs_for(const Request& r, const InputReading& frame_size, const InputR
     return inputs;
 }
 
+// A multiplier text whose number is more than 0 but too small for a float.
+bool stored_as_zero(const Request& r) {
+    if (r.multiplier != 0.0f) return false;
+    const std::string_view text = trimmed(r.multiplier_text);
+    const std::string_view body = !text.empty() && text.front() == '+' ? text.substr(1) : text;
+    return !scan_decimal(body, true).value.is_zero();
+}
+
 Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
     Answered<Answer> out;
     Answer a;
@@ -121,7 +131,11 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
         const Reading<std::uint64_t> fit =
             fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.capacity);
         if (!fit.value) {
-            out.error = {RequestError::Kind::no_answer, Field::fit, "--fit: " + fit.error};
+            const std::string why = stored_as_zero(request) ? "the multiplier " + quoted(request.multiplier_text) +
+                                                                  " is stored as 0, the float nearest to it (the "
+                                                                  "smallest above 0 is about 1.4e-45)"
+                                                            : fit.error;
+            out.error = {RequestError::Kind::no_answer, Field::fit, "--fit: " + why};
             return out;
         }
         a.fit_seconds = *fit.value;
@@ -170,7 +184,13 @@ Answered<Request> read_request(const RequestTexts& texts) {
     r.table = texts.table;
     if (auto e = read_units(texts, r)) return fail(*e);
     r.multiplier_text = texts.given(Field::multiplier) ? texts.text(Field::multiplier) : initial_selection.multiplier;
-    r.multiplier = read_multiplier(r.multiplier_text);
+    if (texts.multiplier_reading == MultiplierReading::whole_number) {
+        const Reading<float> multiplier = read_whole_multiplier(r.multiplier_text);
+        if (!multiplier.value) return fail(unreadable(Field::multiplier, multiplier.error));
+        r.multiplier = *multiplier.value;
+    } else {
+        r.multiplier = read_multiplier(r.multiplier_text);
+    }
 
     // The preset sets the three video rows; any video input given overrides its row, and the
     // preset then reads "(Custom)", whatever the order of the inputs.

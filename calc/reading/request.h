@@ -39,11 +39,18 @@ inline constexpr std::size_t field_count = static_cast<std::size_t>(Field::fit) 
 const char* field_name(Field field);
 std::optional<Field> field_named(std::string_view name);
 
+// How the multiplier's text is read: as the window reads its field (the
+// leading number, like atof; no number is 0), for a page's text field; or as
+// one whole number (read_whole_multiplier), for a command line, where "abc",
+// "2x" and an empty value are typing mistakes.
+enum class MultiplierReading { as_field, whole_number };
+
 // The texts given; a field left out takes the window's initial selection.
 // `table` asks for every preset instead of one calculation.
 struct RequestTexts {
     std::array<std::optional<std::string>, field_count> texts;
     bool table = false;
+    MultiplierReading multiplier_reading = MultiplierReading::as_field;
 
     bool given(Field field) const { return texts[index(field)].has_value(); }
     const std::string& text(Field field) const { return *texts[index(field)]; }
@@ -110,7 +117,8 @@ struct Request {
 // Reads every input. The preset sets the three video rows; a video input
 // given overrides its row and the preset then reads "(Custom)". At most one
 // compression form and one of time and duration; a table takes no video
-// input and no time.
+// input and no time. The units are a keyword (decimal, binary, bits, in any
+// case) or a label of the units table.
 Answered<Request> read_request(const RequestTexts& texts);
 
 struct Answer {

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationError{"30m1h", true, "duration \"30m1h\": the units must come in the order d, h, m, s"},
                     DurationError{"-5", false, "duration \"-5\": must not be negative"},
                     DurationError{"-1h30m", false, "duration \"-1h30m\": must not be negative"},
+                    DurationError{"-0", false, "duration \"-0\": must not be negative"},
                     DurationError{"1e3", true, "duration \"1e3\": not a duration; give a number with a unit s, m, h "
                                                "or d (a day is 86400 s), such as 90m, 1h30m, 5400s, 5400, 2d or 1.5h"},
                     DurationError{"1h30", true, "duration \"1h30\": not a duration; give a number with a unit s, m, "
@@ -199,6 +200,18 @@ TEST(Capacities, ExactFractionsWithEitherPrefix) {
     }
 }
 
+// Longer than any real value: refused by its length, before any digit is read.
+TEST(Readers, RefuseTextsLongerThanAnyValue) {
+    const std::string longest = "0." + std::string(calc::longest_value - 2, '1');
+    EXPECT_TRUE(calc::read_duration(longest).value.has_value());
+    EXPECT_TRUE(calc::read_capacity(longest).value.has_value());
+    const std::string digits(calc::longest_value + 1, '1');
+    const std::string why = std::string(64, '1') + "...\": too long: 1025 bytes, and a value has at most 1024";
+    EXPECT_EQ(calc::read_duration(digits).error, "duration \"" + why);
+    EXPECT_EQ(calc::read_capacity(digits).error, "capacity \"" + why);
+    EXPECT_TRUE(calc::read_capacity(digits).malformed);
+}
+
 TEST(Capacities, Errors) {
     const char* form_text =
         "give a number of bytes with an optional prefix k, M, G, T, P, E (powers of 1000) or Ki, Mi, Gi, Ti, Pi, "
@@ -211,6 +224,7 @@ TEST(Capacities, Errors) {
         {"0", false, "capacity \"0\": must be more than 0"},
         {"0.000 GB", false, "capacity \"0.000 GB\": must be more than 0"},
         {"-1GB", false, "capacity \"-1GB\": must be more than 0, not negative"},
+        {"-0", false, "capacity \"-0\": must be more than 0, not negative"},
         {"", true, std::string("capacity \"\": not a byte count; ") + form_text},
         {"GB", true, std::string("capacity \"GB\": not a byte count; ") + form_text},
         {"1gb", true, std::string("capacity \"1gb\": not a byte count; ") + form_text},

@@ -62,6 +62,14 @@ float read_free(calc::Input input, const std::string& text) {
     return r.value ? r.value->value : 0.0f;
 }
 
+// A whole number of Hz as typed: below 1000 with its unit, which a bare number there
+// needs unless it is a label ("48" is "48.0 KHz").
+std::string hertz_text(std::uint64_t hz) {
+    const std::string bare = std::to_string(hz);
+    const bool label = calc::match_label(calc::Table::sample_rate, bare).kind == calc::LabelMatch::Kind::row;
+    return hz < 1000 && !label ? bare + " Hz" : bare;
+}
+
 calc::Inputs random_inputs(Draw& d) {
     calc::Inputs in{};
     switch (d.below(4)) {
@@ -93,7 +101,7 @@ calc::Inputs random_inputs(Draw& d) {
         break;
     }
     }
-    in.sample_rate = d.one_in(2) ? read_free(calc::Input::sample_rate, std::to_string(1 + d.below(400000)))
+    in.sample_rate = d.one_in(2) ? read_free(calc::Input::sample_rate, hertz_text(1 + d.below(400000)))
                                  : d.positive(-20, 60);
     in.sample_bytes = read_free(calc::Input::sample_size, std::to_string(1 + d.below(64)));
     in.channels = read_free(calc::Input::channels, std::to_string(d.below(1025)));

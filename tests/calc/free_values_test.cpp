@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{Input::sample_rate, "48", 2, 48000}, ValueCase{Input::sample_rate, "44.1 kHz", 1, 44100},
         ValueCase{Input::sample_rate, "192kHz", -1, 192000}, ValueCase{Input::sample_rate, "44100", -1, 44100},
         ValueCase{Input::sample_rate, "22.05 KHZ", -1, 22050}, ValueCase{Input::sample_rate, "96000 Hz", -1, 96000},
+        // A bare number is Hz from 1000 on; below it only with its unit, or as a label.
+        ValueCase{Input::sample_rate, "1000", -1, 1000}, ValueCase{Input::sample_rate, "1e3", -1, 1000},
+        ValueCase{Input::sample_rate, "500 Hz", -1, 500}, ValueCase{Input::sample_rate, "4.41e1", 1, 44100},
+        ValueCase{Input::sample_rate, "32", 0, 32000},
         // Sample size: whole bits, stored as the whole bytes they occupy.
         ValueCase{Input::sample_size, "8", 0, 1}, ValueCase{Input::sample_size, "24", 3, 3},
         ValueCase{Input::sample_size, "12", -1, 2}, ValueCase{Input::sample_size, "1", -1, 1},
@@ -92,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ErrorCase {
     Input input;
-    const char* text;
+    std::string text;
     bool malformed;
-    const char* error;  // the whole phrase
+    std::string error;  // the whole phrase
 };
 
 class Refuses : public testing::TestWithParam<ErrorCase> {};
@@ -178,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{Input::time, "1", true,
                   "time \"1\": ambiguous, it matches \"1 second\", \"1 minute\", \"1 hour\", \"1 day\", \"1 week\", "
                   "\"1 month\" and \"1 year\""},
+        // A bare sample rate below 1000 Hz that is no label: the kHz form it meant.
+        ErrorCase{Input::sample_rate, "44", false,
+                  "sample rate \"44\": no label matches and a bare number below 1000 is not read as Hz; give 44kHz "
+                  "for kilohertz; the nearest labels are \"44.1 KHz\", \"48.0 KHz\" and \"32.0 KHz\""},
+        ErrorCase{Input::sample_rate, " 1.92e2 ", false,
+                  "sample rate \" 1.92e2 \": no label matches and a bare number below 1000 is not read as Hz; give "
+                  "192kHz for kilohertz; the nearest labels are \"96.0 KHz\", \"88.2 KHz\" and \"48.0 KHz\""},
+        ErrorCase{Input::sample_rate, "999.99", false,
+                  "sample rate \"999.99\": no label matches and a bare number below 1000 is not read as Hz; give "
+                  "999.99kHz for kilohertz; the nearest labels are \"96.0 KHz\", \"88.2 KHz\" and \"48.0 KHz\""},
+        ErrorCase{Input::sample_rate, "4.410e-1", false,
+                  "sample rate \"4.410e-1\": no label matches and a bare number below 1000 is not read as Hz; give "
+                  "0.441kHz for kilohertz; the nearest labels are \"32.0 KHz\", \"44.1 KHz\" and \"48.0 KHz\""},
+        ErrorCase{Input::sample_rate, "1e-30", false,
+                  "sample rate \"1e-30\": no label matches and a bare number below 1000 is not read as Hz; give "
+                  "1e-30kHz for kilohertz; the nearest labels are \"32.0 KHz\", \"44.1 KHz\" and \"48.0 KHz\""},
+        // A minus is refused wherever negatives are, on 0 too.
+        ErrorCase{Input::channels, "-0", false, "channels \"-0\": must not be negative"},
+        ErrorCase{Input::sample_size, "-0", false, "sample size \"-0\": must be more than 0, not negative"},
+        ErrorCase{Input::frame_rate, "-0", false, "frame rate \"-0\": must be more than 0, not negative"},
+        ErrorCase{Input::frame_size, "-0x1080", false, "frame size \"-0x1080\": must be more than 0, not negative"},
+        ErrorCase{Input::stream_rate, "-0Mbit/s", false,
+                  "stream rate \"-0Mbit/s\": must be more than 0, not negative"},
+        // Longer than any real value.
+        ErrorCase{Input::frame_rate, std::string(1025, '1'), true,
+                  "frame rate \"" + std::string(64, '1') + "...\": too long: 1025 bytes, and a value has at most 1024"},
+        ErrorCase{Input::preset, std::string(2000, ' '), true,
+                  "preset \"" + std::string(64, ' ') + "...\": too long: 2000 bytes, and a value has at most 1024"},
         // What cannot be printed is shown as escapes.
         ErrorCase{Input::bytes_per_pixel, "2\x1b[0m", true,
                   "bytes per pixel \"2\\x1b[0m\": not a number of bytes per pixel, such as 2.5"}));

@@ -92,7 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{Table::preset, "1080i 8-bit", 13}, RowCase{Table::preset, "1080i 10-bit", 14},
         RowCase{Table::preset, "1080I 10-BIT RGB", 18}, RowCase{Table::preset, "(custom)", 0},
         RowCase{Table::preset, "dvcprohd 720p60", 11}, RowCase{Table::compression, "hdv 1080i", 8},
-        RowCase{Table::compression, "10-bit rgb", 3}, RowCase{Table::compression, "dv25", 4}));
+        RowCase{Table::compression, "10-bit rgb", 3}, RowCase{Table::compression, "dv25", 4},
+        // Spaces do not count, but between two numbers.
+        RowCase{Table::preset, "PALDV25", 2}, RowCase{Table::preset, "HDV1080i", 17},
+        RowCase{Table::preset, "2K(1080)", 19}, RowCase{Table::preset, "1080i8-bit", 13},
+        RowCase{Table::preset, "DVCProHD1080i50", 15}, RowCase{Table::preset, "pal dv 25", 2},
+        RowCase{Table::compression, "8-bitYUV", 0}, RowCase{Table::compression, "10-bitRGB", 3},
+        RowCase{Table::frame_size, "1920x1080(HD)", 3}, RowCase{Table::time, "1hour", 4},
+        RowCase{Table::time, "15minutes", 2},
+        // Numbers in every spelling, compared exactly as decimals.
+        RowCase{Table::frame_rate, "2.398e1", 2}, RowCase{Table::frame_rate, "2398E-2", 2},
+        RowCase{Table::frame_rate, ".2398e+2", 2}, RowCase{Table::frame_rate, "15.", 1}, RowCase{Table::frame_rate, "1.5e1 fps", 1},
+        RowCase{Table::frame_rate, "0.000000000000000000000000000000000000000000000000000000000000002997e64", 5},
+        RowCase{Table::sample_rate, "4.41e1", 1}, RowCase{Table::sample_rate, "4.8E1 kHz", 2},
+        RowCase{Table::frame_size, "1.92e3x1.08e3", 3}, RowCase{Table::channels, "1.6e1", 5},
+        RowCase{Table::channels, "0e5", 0}, RowCase{Table::bits_per_sample, "2.4e1", 3},
+        RowCase{Table::preset, "hdv 1.08e3i", 17}));
 
 struct NoneCase {
     Table table;
@@ -124,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Strict otherwise: a unit cut short or changed, a stray space inside a number.
         NoneCase{Table::frame_rate, "25 f", {"25 fps", "24 fps", "23.98 fps"}},
         NoneCase{Table::frame_rate, "2 5", {"14.98 fps", "15.00 fps", "23.98 fps"}},
+        NoneCase{Table::preset, "HDV 10 80i", {"HDV 1080i", "HDV 720p", "2K (1080)"}},
+        // Exactly: a number a hair from a row's is no match; far beyond or below every row, the order stays.
+        NoneCase{Table::frame_rate, "23.98000000000000000000000001", {"23.98 fps", "24 fps", "25 fps"}},
+        NoneCase{Table::frame_rate, "2.398e2", {"60 fps", "59.94 fps", "50 fps"}},
+        NoneCase{Table::frame_rate, "1e400", {"60 fps", "59.94 fps", "50 fps"}},
+        NoneCase{Table::frame_rate, "1e999999999999", {"60 fps", "59.94 fps", "50 fps"}},
+        NoneCase{Table::frame_rate, "1e-400", {"14.98 fps", "15.00 fps", "23.98 fps"}},
+        NoneCase{Table::channels, "1e-999999999999", {"0", "2", "4"}},
         NoneCase{Table::sample_rate, "48 Hz", {"48.0 KHz", "44.1 KHz", "32.0 KHz"}},
         // Words: labels that hold the text first, then edit distance.
         NoneCase{Table::preset, "hdv", {"HDV 720p", "HDV 1080i", "2K (1080)"}},
@@ -152,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, Ambiguous,
                          testing::Values(AmbiguousCase{Table::compression, "8-bit", {0, 2}},
                                          AmbiguousCase{Table::compression, "10-bit", {1, 3}},
                                          AmbiguousCase{Table::preset, "2k", {19, 20}},
-                                         AmbiguousCase{Table::time, "1", {0, 1, 4, 5, 6, 7, 8}}));
+                                         AmbiguousCase{Table::time, "1", {0, 1, 4, 5, 6, 7, 8}},
+                                         AmbiguousCase{Table::time, "1e0", {0, 1, 4, 5, 6, 7, 8}},
+                                         AmbiguousCase{Table::compression, "8-b it", {0, 2}}));
 
 }  // namespace

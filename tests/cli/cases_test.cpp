@@ -71,6 +71,24 @@ void expect_errors(const std::vector<ErrorCase>& cases) {
     }
 }
 
+struct ExactError {
+    Args args;
+    int status;
+    std::string message;  // the whole of stderr after "brimlo-rate: ", without the line's end
+};
+
+void expect_exact_errors(const std::vector<ExactError>& cases) {
+    std::vector<Args> arg_lists;
+    for (const ExactError& c : cases) arg_lists.push_back(c.args);
+    const std::vector<Result> runs = run_programs(arg_lists);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(joined(cases[i].args));
+        EXPECT_EQ(runs[i].status, cases[i].status);
+        EXPECT_EQ(runs[i].out, "");
+        EXPECT_EQ(runs[i].err, "brimlo-rate: " + cases[i].message + "\n");
+    }
+}
+
 const std::vector<std::string> initial = three("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes");
 
 // The window's worked examples, reached through the options, each in a forgiving form too.
@@ -103,16 +121,46 @@ TEST(Options, GiveTheWindowsTextsForItsSelections) {
     });
 }
 
-TEST(Options, MultiplierIsReadAsTheWindowReadsItsField) {
+// One whole number, read to the window's float for that text.
+TEST(Options, MultiplierIsOneNumberReadAsTheWindowReadsIt) {
     const auto storage = [](const char* text) { return three("20.97 MBytes/sec", "192.00 KBytes/sec", text); };
     expect_outputs({
         {{"--multiplier", "1.1"}, storage("83.82 GBytes")},
         {{"--multiplier", "-1"}, storage("-76198330368.00 Bytes")},
         {{"--multiplier=-1"}, storage("-76198330368.00 Bytes")},
-        {{"--multiplier", ""}, storage("0.00 Bytes")},
-        {{"--multiplier", "0x10"}, storage("0.00 Bytes")},
-        {{"--multiplier", "1,5"}, storage("76.20 GBytes")},
+        {{"--multiplier", "-0"}, storage("-0.00 Bytes")},
+        {{"--multiplier", "+2.5"}, storage("190.50 GBytes")},
+        {{"--multiplier", " 2.5e0 "}, storage("190.50 GBytes")},
+        {{"--multiplier", "25E-1"}, storage("190.50 GBytes")},
+        {{"--multiplier", ".5"}, storage("38.10 GBytes")},
+        {{"--multiplier", "2."}, storage("152.40 GBytes")},
         {{"--multiplier", "1e400"}, storage("inf EBytes")},
+        {{"--multiplier", "1e-46"}, storage("0.00 Bytes")},
+    });
+}
+
+// What the window's field would read as a leading number, or as 0, is a typing mistake here.
+TEST(Errors, MultiplierThatIsNotOneNumber) {
+    const std::string form = "give one number, such as 2.5, 0.5, -1 or 1e3, with a point and no comma";
+    expect_exact_errors({
+        {{"--multiplier", "abc"}, 2, "multiplier \"abc\": not a number; " + form},
+        {{"--multiplier", "2x"}, 2, "multiplier \"2x\": not a number; " + form},
+        {{"--multiplier", "1,000"}, 2, "multiplier \"1,000\": not a number; " + form},
+        {{"--multiplier", "1,5"}, 2, "multiplier \"1,5\": not a number; " + form},
+        {{"--multiplier", "0x10"}, 2, "multiplier \"0x10\": not a number; " + form},
+        {{"--multiplier", "inf"}, 2, "multiplier \"inf\": not a number; " + form},
+        {{"--multiplier", "1e"}, 2, "multiplier \"1e\": not a number; " + form},
+        {{"--multiplier", "2 3"}, 2, "multiplier \"2 3\": not a number; " + form},
+        {{"--multiplier", ""}, 2, "multiplier \"\": empty; " + form},
+        {{"--multiplier=  "}, 2, "multiplier \"  \": empty; " + form},
+        // The option's value is the next argument, whatever it is.
+        {{"--multiplier", "--table"},
+         2,
+         "multiplier \"--table\": not a number; " + form +
+             " (the value of --multiplier is the next argument, even an option)"},
+        {{"--multiplier", "-x"},
+         2,
+         "multiplier \"-x\": not a number; " + form + " (the value of --multiplier is the next argument, even an option)"},
     });
 }
 
@@ -213,12 +261,12 @@ TEST(Fit, Errors) {
 
 TEST(Errors, CommandLinesThatCannotBeRead) {
     expect_errors({
-        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
-        {{"--Preset", "HDV 720p"}, 2, "unknown option '--Preset'"},
-        {{"-x"}, 2, "unknown option '-x'"},
-        {{"stray"}, 2, "unexpected argument 'stray'"},
-        {{"-"}, 2, "unexpected argument '-'"},
-        {{"--", "--units", "bits"}, 2, "unexpected argument '--units'"},
+        {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+        {{"--Preset", "HDV 720p"}, 2, "unknown option \"--Preset\""},
+        {{"-x"}, 2, "unknown option \"-x\""},
+        {{"stray"}, 2, "unexpected argument \"stray\""},
+        {{"-"}, 2, "unexpected argument \"-\""},
+        {{"--", "--units", "bits"}, 2, "unexpected argument \"--units\""},
         {{"--fit"}, 2, "--fit needs a value"},
         {{"--table=yes"}, 2, "--table takes no value"},
         {{"--units", "bits", "--units", "binary"}, 2, "--units is given twice"},

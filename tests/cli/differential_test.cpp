@@ -98,7 +98,8 @@ void expect_all(const std::vector<Expected>& cases) {
     }
 }
 
-const char* const multipliers[] = {"1", "2.5", "1.1", "0", "-1", "0x10", "", "3.75", "1e3", "  7", "1e400", "-0"};
+// Whole numbers as the window reads them, in the spellings its field takes.
+const char* const multipliers[] = {"1", "2.5", "1.1", "0", "-1", "5.", "+.5e1", "3.75", "1e3", "  7", "1e400", "-0"};
 
 // Every window selection reached through the options: preset and video rows in any combination,
 // so the preset rule is exercised too.

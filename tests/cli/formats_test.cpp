@@ -176,13 +176,10 @@ TEST(Single, JsonHoldsTextsExactValuesAndTheInputsAsRead) {
 }
 
 TEST(Single, JsonStaysValidForAnyText) {
-    // The multiplier text is kept as typed: a quote, a backslash, a tab and a byte that is not UTF-8.
-    const Json json = parse_json(checked_run({"--format=json", "--multiplier", "2\"\\\t\xff"}).out);
-    EXPECT_EQ(json["inputs"]["multiplier"]["text"].text, "2\"\\\t\xef\xbf\xbd");
-    EXPECT_EQ(json["inputs"]["multiplier"]["value"].text, "2");
-    // Well-formed UTF-8 passes; a cut sequence and an overlong form do not.
-    const Json utf8 = parse_json(checked_run({"--format=json", "--multiplier", "3\xc3\x97 \xe2\x82 \xc0\xaf"}).out);
-    EXPECT_EQ(utf8["inputs"]["multiplier"]["text"].text, "3\xc3\x97 \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd");
+    // A free value is kept as typed: white space around it (a tab, a vertical tab) and UTF-8 (the sign ×).
+    const Json json = parse_json(checked_run({"--format=json", "--frame-size", "3840\xc3\x97" "2160\t\v"}).out);
+    EXPECT_EQ(json["inputs"]["frame_size"]["free"].text, "3840\xc3\x97" "2160\t\v");
+    EXPECT_EQ(json["inputs"]["frame_size"]["value"].text, "8294400");
     // JSON has no infinity: the value is null beside its text.
     const Json inf = parse_json(checked_run({"--format", "json", "--multiplier", "1e400"}).out);
     EXPECT_EQ(inf["storage_total"]["text"].text, "inf EBytes");

@@ -31,7 +31,7 @@ std::vector<std::string> command_for(const std::vector<std::string>& args) {
     return command;
 }
 
-Child start(const std::vector<std::string>& args, std::size_t index) {
+Child start(const std::vector<std::string>& args, std::size_t index, const char* stdout_path) {
     std::vector<std::string> command = command_for(args);
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
@@ -41,7 +41,11 @@ Child start(const std::vector<std::string>& args, std::size_t index) {
     // posix_spawn rather than fork: qemu-i386 hangs in a forked child of an emulated process.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (stdout_path != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path, O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t pid = -1;
@@ -73,16 +77,15 @@ int wait_status(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
 
-std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& arg_lists) {
+std::vector<Result> run_batch(const std::vector<std::vector<std::string>>& arg_lists, const char* stdout_path) {
     constexpr std::size_t side_by_side = 6;
     std::vector<Result> runs(arg_lists.size());
     std::vector<Child> children;
     std::size_t next = 0;
     while (next < arg_lists.size() || !children.empty()) {
         while (next < arg_lists.size() && children.size() < side_by_side) {
-            children.push_back(start(arg_lists[next], next));
+            children.push_back(start(arg_lists[next], next, stdout_path));
             ++next;
         }
         std::vector<pollfd> fds;
@@ -110,7 +113,15 @@ std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& ar
     return runs;
 }
 
-Result run_program(const std::vector<std::string>& args) { return run_programs({args}).front(); }
+}  // namespace
+
+std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& arg_lists) {
+    return run_batch(arg_lists, nullptr);
+}
+
+Result run_program(const std::vector<std::string>& args, const char* stdout_path) {
+    return run_batch({args}, stdout_path).front();
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

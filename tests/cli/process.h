@@ -12,8 +12,9 @@ struct Result {
     int status = -1;  // exit status; -1 when the process did not exit normally
 };
 
-// One run of the program with these arguments (no shell in between).
-Result run_program(const std::vector<std::string>& args);
+// One run of the program with these arguments (no shell in between). With
+// `stdout_path` its standard output is that file instead of a pipe ("/dev/full").
+Result run_program(const std::vector<std::string>& args, const char* stdout_path = nullptr);
 
 // Many runs, a few at a time side by side; the results in the order of the argument lists.
 std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& arg_lists);

@@ -1,0 +1,140 @@
+// A request's texts read as the command line and a page read them: the multiplier's two readings, keyword case,
+// the multiplier that a capacity cannot use.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "calc/multiplier.h"
+#include "calc/reading/request.h"
+
+namespace {
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// Texts the window's field reads whole: the command line's reading gives the window's float for each.
+TEST(WholeMultiplier, IsTheWindowsFloatForEveryWholeNumber) {
+    const std::string many_digits = "3.14159265358979323846264338327950288419716939937510582097494459230781640628";
+    for (const std::string& text :
+         {std::string("1"), std::string("2.5"), std::string("-1"), std::string("-0"), std::string("+2"),
+          std::string(".5"), std::string("5."), std::string("1e3"), std::string("1E+3"), std::string("2.5e-1"),
+          std::string(" 7 "), std::string("\t3\n"), std::string("0.1"), std::string("1e400"), std::string("-1e400"),
+          std::string("1e-46"), std::string("16777217"), std::string("007"), many_digits}) {
+        SCOPED_TRACE(text);
+        const calc::Reading<float> r = calc::read_whole_multiplier(text);
+        ASSERT_TRUE(r.value.has_value()) << r.error;
+        EXPECT_EQ(bits_of(*r.value), bits_of(calc::read_multiplier(text)));
+    }
+    EXPECT_EQ(bits_of(*calc::read_whole_multiplier("-0").value), bits_of(-0.0f));
+    EXPECT_EQ(*calc::read_whole_multiplier("1e400").value, std::numeric_limits<float>::infinity());
+}
+
+TEST(WholeMultiplier, RefusesWhatIsNotOneNumber) {
+    const std::string form = "give one number, such as 2.5, 0.5, -1 or 1e3, with a point and no comma";
+    const std::string option = " (the value of --multiplier is the next argument, even an option)";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "multiplier \"\": empty; " + form},
+        {" \t", "multiplier \" \\x09\": empty; " + form},
+        {"abc", "multiplier \"abc\": not a number; " + form},
+        {"2x", "multiplier \"2x\": not a number; " + form},
+        {"1,000", "multiplier \"1,000\": not a number; " + form},
+        {"0x10", "multiplier \"0x10\": not a number; " + form},
+        {"inf", "multiplier \"inf\": not a number; " + form},
+        {"nan", "multiplier \"nan\": not a number; " + form},
+        {"1e", "multiplier \"1e\": not a number; " + form},
+        {"1e+", "multiplier \"1e+\": not a number; " + form},
+        {".", "multiplier \".\": not a number; " + form},
+        {"-", "multiplier \"-\": not a number; " + form},
+        {"+-1", "multiplier \"+-1\": not a number; " + form},
+        {"1 2", "multiplier \"1 2\": not a number; " + form},
+        {"--table", "multiplier \"--table\": not a number; " + form + option},
+        {"-x", "multiplier \"-x\": not a number; " + form + option},
+        {std::string(1025, '1'),
+         "multiplier \"" + std::string(64, '1') + "...\": too long: 1025 bytes, and a value has at most 1024"},
+    };
+    for (const auto& c : cases) {
+        const calc::Reading<float> r = calc::read_whole_multiplier(c.text);
+        EXPECT_FALSE(r.value.has_value()) << c.text;
+        EXPECT_TRUE(r.malformed) << c.text;
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+calc::RequestTexts texts_with(calc::Field field, const std::string& text) {
+    calc::RequestTexts texts;
+    texts.set(field, text);
+    return texts;
+}
+
+// The page reads its multiplier field as the window does; the command line reads one whole number.
+TEST(Request, MultiplierReadingIsChosenByTheCaller) {
+    for (const char* text : {"abc", "2x", "", "1,5"}) {
+        SCOPED_TRACE(text);
+        calc::RequestTexts texts = texts_with(calc::Field::multiplier, text);
+        const calc::Answered<calc::Request> field = calc::read_request(texts);
+        ASSERT_TRUE(field.value.has_value()) << field.error.message;
+        EXPECT_EQ(bits_of(field.value->multiplier), bits_of(calc::read_multiplier(text)));
+        texts.multiplier_reading = calc::MultiplierReading::whole_number;
+        const calc::Answered<calc::Request> whole = calc::read_request(texts);
+        EXPECT_FALSE(whole.value.has_value());
+        EXPECT_EQ(whole.error.kind, calc::RequestError::Kind::unreadable);
+        EXPECT_EQ(whole.error.field, calc::Field::multiplier);
+    }
+}
+
+TEST(Request, UnitsKeywordsIgnoreCase) {
+    for (const char* text : {"binary", "BINARY", " Binary ", "binary bytes"}) {
+        const calc::Answered<calc::Request> r = calc::read_request(texts_with(calc::Field::units, text));
+        ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error.message;
+        EXPECT_EQ(r.value->units, calc::Units::binary_bytes) << text;
+        EXPECT_STREQ(r.value->units_name, "binary");
+    }
+    const calc::Answered<calc::Request> r = calc::read_request(texts_with(calc::Field::units, "\x1b[0m"));
+    ASSERT_FALSE(r.value.has_value());
+    EXPECT_EQ(r.error.message, "--units: \"\\x1b[0m\" is none of decimal, binary or bits");
+}
+
+// A multiplier stored as 0 has no longest time, and the message says why, in either reading.
+TEST(Request, FitWithAMultiplierStoredAsZero) {
+    const struct {
+        const char* multiplier;
+        calc::MultiplierReading reading;
+        const char* error;
+    } cases[] = {
+        {"1e-46", calc::MultiplierReading::whole_number,
+         "--fit: the multiplier \"1e-46\" is stored as 0, the float nearest to it (the smallest above 0 is about "
+         "1.4e-45)"},
+        {"+7e-46", calc::MultiplierReading::whole_number,
+         "--fit: the multiplier \"+7e-46\" is stored as 0, the float nearest to it (the smallest above 0 is about "
+         "1.4e-45)"},
+        {"1e-46x", calc::MultiplierReading::as_field,
+         "--fit: the multiplier \"1e-46x\" is stored as 0, the float nearest to it (the smallest above 0 is about "
+         "1.4e-45)"},
+        {"0.0", calc::MultiplierReading::whole_number, "--fit: the multiplier must be more than 0"},
+        {"-1e-46", calc::MultiplierReading::whole_number, "--fit: the multiplier must be more than 0"},
+        {"x", calc::MultiplierReading::as_field, "--fit: the multiplier must be more than 0"},
+    };
+    for (const auto& c : cases) {
+        calc::RequestTexts texts = texts_with(calc::Field::multiplier, c.multiplier);
+        texts.set(calc::Field::fit, "64GB");
+        texts.multiplier_reading = c.reading;
+        const calc::Answered<calc::Request> request = calc::read_request(texts);
+        ASSERT_TRUE(request.value.has_value()) << request.error.message;
+        const calc::Answered<calc::Answer> a = calc::answer(*request.value);
+        ASSERT_FALSE(a.value.has_value()) << c.multiplier;
+        EXPECT_EQ(a.error.kind, calc::RequestError::Kind::no_answer);
+        EXPECT_EQ(a.error.field, calc::Field::fit);
+        EXPECT_EQ(a.error.message, c.error);
+    }
+}
+
+}  // namespace
