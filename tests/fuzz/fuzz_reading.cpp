@@ -1,19 +1,24 @@
-// Fuzzes the readers of typed values: labels, free values, durations, capacities and the reverse sizing built on them.
+// Fuzzes the readers of typed values: labels, free values, durations, capacities and the reverse sizing built on them,
+// the command line's multiplier, and the quoting of every text and message they make.
 //
 // Input: a mode byte (labels, inputs, durations, capacities with a fit), a byte
 // that picks the table or input (for a fit: 12 bytes of the video rate, audio
-// rate and multiplier floats), then the text.
+// rate and multiplier floats), then the text. Every mode also quotes the text
+// and reads it as a multiplier.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "calc/multiplier.h"
 #include "calc/rates.h"
+#include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "exact_decimal.h"
 #include "fuzz_check.h"
@@ -28,6 +33,84 @@ std::uint32_t bits_of(float f) {
 
 bool only(std::string_view text, std::string_view allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// Well-formed UTF-8 of printable characters only, decoded here on its own: no
+// C0, DEL or C1 control, no overlong form, surrogate or value beyond U+10FFFF.
+bool printable_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        std::uint32_t c = n == 1 ? lead : lead & (0x7fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2) return false;
+            c = c << 6 | (next & 0x3fu);
+        }
+        static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[n] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return false;
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;
+        i += n;
+    }
+    return true;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The quoting is printable, and undoing its escapes gives the text, or its first
+// 61 to 64 bytes and "..." for a text of more than 64.
+void check_quoted(std::string_view text) {
+    const std::string q = calc::quoted(text);
+    FUZZ_CHECK(printable_utf8(q), "quoted \"%s\" is not printable UTF-8", q.c_str());
+    FUZZ_CHECK(q.size() >= 2 && q.front() == '"' && q.back() == '"', "quoted %s", q.c_str());
+    std::string shown;
+    for (std::size_t i = 1; i + 1 < q.size(); ++i) {
+        FUZZ_CHECK(q[i] != '"', "a bare quote in %s", q.c_str());
+        if (q[i] != '\\') {
+            shown += q[i];
+            continue;
+        }
+        FUZZ_CHECK(i + 3 < q.size() && q[i + 1] == 'x' && hex_digit(q[i + 2]) >= 0 && hex_digit(q[i + 3]) >= 0,
+                   "a bare backslash in %s", q.c_str());
+        shown += static_cast<char>(hex_digit(q[i + 2]) * 16 + hex_digit(q[i + 3]));
+        i += 3;
+    }
+    if (text.size() <= 64) {
+        FUZZ_CHECK(shown == text, "quoted %s", q.c_str());
+    } else {
+        const std::size_t kept = shown.size() - 3;
+        FUZZ_CHECK(shown.size() >= 3 && shown.compare(kept, 3, "...") == 0 && kept >= 61 && kept <= 64 &&
+                       text.compare(0, kept, shown, 0, kept) == 0,
+                   "quoted %s", q.c_str());
+    }
+}
+
+// A message for the user: printable whatever the text was.
+void check_message(const std::string& message) {
+    FUZZ_CHECK(printable_utf8(message), "message \"%s\" is not printable UTF-8", message.c_str());
+}
+
+// One whole number is read to the window's float for it; anything else is refused.
+void check_whole_multiplier(std::string_view text) {
+    const calc::Reading<float> r = calc::read_whole_multiplier(text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "error \"%s\"", r.error.c_str());
+    if (r.value) {
+        FUZZ_CHECK(bits_of(*r.value) == bits_of(calc::read_multiplier(text)), "read %a, the window %a",
+                   static_cast<double>(*r.value), static_cast<double>(calc::read_multiplier(text)));
+    } else {
+        check_message(r.error);
+    }
+    // The form, as a pattern of its own (short texts: the library's matcher recurses per character).
+    if (text.size() <= 64) {
+        static const std::regex number(R"(^[ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*$)");
+        const bool whole = std::regex_match(text.begin(), text.end(), number);
+        FUZZ_CHECK(whole == r.value.has_value(), "whole number %d, read %d", whole, r.value.has_value());
+    }
 }
 
 void check_labels(calc::Table table, std::string_view text) {
@@ -75,7 +158,7 @@ calc::Table table_of(calc::Input input) {
 void check_input(calc::Input input, std::string_view text) {
     const calc::Reading<calc::Choice> r = calc::read_input(input, text);
     FUZZ_CHECK(r.value.has_value() == r.error.empty(), "value %d, error \"%s\"", r.value.has_value(), r.error.c_str());
-    if (!r.value) return;
+    if (!r.value) return check_message(r.error);
     const calc::Choice c = *r.value;
     const bool takes_labels = input != calc::Input::bytes_per_pixel && input != calc::Input::stream_rate;
     const bool takes_free = input != calc::Input::preset && input != calc::Input::compression && input != calc::Input::time;
@@ -106,7 +189,7 @@ void check_input(calc::Input input, std::string_view text) {
 void check_duration(std::string_view text) {
     const calc::Reading<double> r = calc::read_duration(text);
     FUZZ_CHECK(r.value.has_value() == r.error.empty(), "error \"%s\"", r.error.c_str());
-    if (!r.value) return;
+    if (!r.value) return check_message(r.error);
     FUZZ_CHECK(std::isfinite(*r.value) && !std::signbit(*r.value), "seconds %a", *r.value);
     if (only(text, "0123456789.") && text.find('.') == text.rfind('.') && text != ".") {
         double expected = 0;
@@ -120,7 +203,7 @@ std::string decimal_of(float f) { return reference::decimal_text(reference::exac
 void check_capacity_and_fit(const float rates[3], std::string_view text) {
     const calc::Reading<calc::Capacity> r = calc::read_capacity(text);
     FUZZ_CHECK(r.value.has_value() == r.error.empty(), "error \"%s\"", r.error.c_str());
-    if (!r.value) return;
+    if (!r.value) return check_message(r.error);
     // numerator / 10^k, written out as a decimal.
     const std::string denominator = r.value->denominator.to_decimal();
     const bool power_of_ten = denominator[0] == '1' && denominator.find_first_not_of('0', 1) == std::string::npos;
@@ -177,5 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: check_duration(text); break;
     default: check_capacity_and_fit(rates, text); break;
     }
+    check_quoted(text);
+    check_whole_multiplier(text);
     return 0;
 }
