@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion of brimlo-rate, sourced into a plain bash and called as bash would call it.
+# The bash completion of brimlo-rate, sourced into a plain bash and called as bash would call it: the
+# candidates for the word under the cursor, as typed so far (readline quotes them; see completion-pty-test.py).
 # Usage: completion-test.sh COMPLETION_FILE PROGRAM [EMULATOR ARGS...]
 set -uo pipefail
 export LC_ALL=C  # a fixed order for the sorted candidates
@@ -36,13 +37,20 @@ expect 'decimal' --units de
 expect 'binary|bits' --units = bi
 expect 'bits' --units = bit
 expect 'csv' --format c
-expect '1080i\ 10-bit|1080i\ 10-bit\ RGB|1080i\ 8-bit' --preset 1080i
-expect 'PAL\ 10-bit|PAL\ 8-bit|PAL\ DV25|PAL\ DV50' --preset pal
-expect '\(Custom\)' --preset '(c'
-expect '23.98\ fps|24\ fps|25\ fps|29.97\ fps' --frame-rate 2
+expect '1080i 10-bit|1080i 10-bit RGB|1080i 8-bit' --preset 1080i
+expect 'PAL 10-bit|PAL 8-bit|PAL DV25|PAL DV50' --preset pal
+expect '(Custom)' --preset '(c'
+expect '(Custom)' --preset '\(c'
+expect '23.98 fps|24 fps|25 fps|29.97 fps' --frame-rate 2
 expect '8' --sample-size ' 8'
-expect '15\ minutes|1\ day|1\ hour|1\ minute|1\ month|1\ second|1\ week|1\ year' --time 1
-expect '1\ hour' --time '1\ h'
+expect '1 day|1 hour|1 minute|1 month|1 second|1 week|1 year|15 minutes' --time 1
+expect '1 hour' --time '1\ h'
+# The word as the shell reads it: an open quote, quotes closed and reopened, escapes inside double quotes.
+expect 'HDV 1080i' --preset '"HDV 10'
+expect '2K (1080)|2K (1556)' --preset "'2K ("
+expect '2K (1556)' --preset '2K" "\(15'
+expect '' --preset '"HDV 7\20p'
+expect 'HDV 1080i' --preset = '"HDV 1'
 expect 'frame-rate|frame-size' --list fr
 expect '' --fit 6
 expect '' --duration ''
