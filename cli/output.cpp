@@ -376,7 +376,8 @@ std::string help_text() {
         "Rate Calculator window computes them; or how long a recording fits a capacity.\n"
         "\n"
         "A LABEL is a label of the option's table (see --list), matched forgivingly:\n"
-        "case, spaces and the unit word do not count, and numbers compare as numbers.\n"
+        "case and spaces do not count (but between two numbers), the unit word may be\n"
+        "left off, and numbers compare as numbers in any spelling (25, 25.0, 2.5e1).\n"
         "Options left out take the window's initial selections.\n"
         "\n";
     // Each option's form, and its description beside it, wrapped within the width.
