@@ -23,6 +23,16 @@ if [ "${1:-}" = cross ]; then
   )
 fi
 
+# `setup.sh windows`: what `make windows` and `make windows-test` need: the MinGW-w64 cross compiler,
+# Wine to run what it builds, wixl for the installer, icoutils to read the icons back out of the
+# programs, and the native compiler, googletest and Xlib for the tests that watch from outside.
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake make g++ git zip unzip zlib1g-dev libpng-dev libgtest-dev libx11-dev libxtst-dev xvfb xauth x11-utils
+    g++-mingw-w64-x86-64-posix wine wine64 wixl icoutils
+  )
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -51,5 +61,6 @@ fi
 
 echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another installer may hold the dpkg lock: wait for it rather than fail.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"  // generated: whether arguments reach the program as bytes
 #include "formats.h"
 #include "process.h"
 
@@ -180,9 +181,12 @@ TEST(Single, JsonStaysValidForAnyText) {
     const Json json = parse_json(checked_run({"--format=json", "--multiplier", "2\"\\\t\xff"}).out);
     EXPECT_EQ(json["inputs"]["multiplier"]["text"].text, "2\"\\\t\xef\xbf\xbd");
     EXPECT_EQ(json["inputs"]["multiplier"]["value"].text, "2");
-    // Well-formed UTF-8 passes; a cut sequence and an overlong form do not.
+    // Well-formed UTF-8 passes; a cut sequence and an overlong form do not. Windows hands a program its
+    // arguments as text, not bytes: there the system has already put one U+FFFD for the cut sequence.
     const Json utf8 = parse_json(checked_run({"--format=json", "--multiplier", "3\xc3\x97 \xe2\x82 \xc0\xaf"}).out);
-    EXPECT_EQ(utf8["inputs"]["multiplier"]["text"].text, "3\xc3\x97 \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(utf8["inputs"]["multiplier"]["text"].text,
+              brimlo_test::arguments_are_bytes ? "3\xc3\x97 \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd"
+                                               : "3\xc3\x97 \xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd");
     // JSON has no infinity: the value is null beside its text.
     const Json inf = parse_json(checked_run({"--format", "json", "--multiplier", "1e400"}).out);
     EXPECT_EQ(inf["storage_total"]["text"].text, "inf EBytes");
