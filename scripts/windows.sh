@@ -66,6 +66,12 @@ if [ "$mode" = run-tests ]; then
   ctest --test-dir "$mingw" -j "$jobs" --output-on-failure || status=1
   echo "== the command-line process tests, the window, the PE files and the packages"
   ctest --test-dir "$host" -R '^(cli|windows)\.' -j "$jobs" --output-on-failure || status=1
+  # What ran, from the two logs: googletest's cases, the shell tests' checks, the differential run.
+  logs=("$mingw/Testing/Temporary/LastTest.log" "$host/Testing/Temporary/LastTest.log")
+  cases=$(cat "${logs[@]}" | grep -Eo '\[  PASSED  \] [0-9]+ tests?' | awk '{ s += $4 } END { print s + 0 }')
+  checks=$(cat "${logs[@]}" | grep -Eo '^[a-z-]+: [0-9]+ passed' | awk '{ s += $2 } END { print s + 0 }')
+  differential=$(grep -Eo '[0-9]+ differences in [0-9]+ lines' "${logs[0]}" | tail -1)
+  echo "$cases test cases and $checks checks passed; differential run: ${differential:-did not run}"
   picture=$host/tests/windows/window-under-wine.pam
   if [ -f "$picture" ]; then
     "$host/resources/brimlo-png-writer" "$picture" "$out/window-under-wine.png" &&

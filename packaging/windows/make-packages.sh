@@ -49,9 +49,13 @@ $guids
 EOF_GUIDS
 msi=$out/$folder.msi
 rm -f "$msi"
-# wixl takes the files by paths relative to where it runs.
-(cd "$work/stage" && wixl -a x64 -o "$msi" \
-  -D Version="$version" -D ProductCode="$product_code" -D PackageCode="$package_code" \
+# wixl takes the files by paths relative to where it runs. It dates the package by the clock, which
+# faketime stops at SOURCE_DATE_EPOCH, and gives it a random package code, which msibuild replaces.
+epoch_utc=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+(cd "$work/stage" && TZ=UTC faketime -f "$epoch_utc" wixl -a x64 -o "$msi" \
+  -D Version="$version" -D ProductCode="$product_code" \
   -D WindowGuid="$window_guid" -D CommandLineGuid="$cli_guid" -D DocumentsGuid="$documents_guid" \
   -D LicencesGuid="$licences_guid" -D Stage="$folder" -D IconFile=brimlo.ico -D HomeUrl="$home_url" \
   "$wxs")
+TZ=UTC faketime -f "$epoch_utc" msibuild "$msi" -s "Brimlo Data Rate Calculator $version" Brimlo "x64;1033" \
+  "{$package_code}"
