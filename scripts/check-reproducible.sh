@@ -65,7 +65,9 @@ build_side() {  # build_side SRC BUILD JOBS
   cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator brimlo-rate
 }
 # The Windows side: scripts/windows.sh build, with its build folder where the Linux side has its own.
+# Side B starts a little later, so that nothing dated by the clock can agree by chance.
 build_windows_side() {  # build_windows_side SRC BUILD JOBS
+  if [ "$2" = "$build_b" ]; then sleep 3; fi
   JOBS=$3 WINDOWS_BUILD=$2/windows BRIMLO_WINDOWS_NO_SETUP=1 "$1/scripts/windows.sh" build
 }
 if [ "$windows" -eq 1 ]; then
