@@ -37,7 +37,7 @@ set(BRIMLO_WINDOWS_CACHE ${brimlo_cache_default} CACHE PATH
     "Where the Windows toolkit build is kept between builds (environment: BRIMLO_WINDOWS_CACHE)")
 
 # --- The source: there, and the pinned one ---------------------------------------------------
-set(brimlo_fltk_hint "Give the archive with -DBRIMLO_FLTK_SOURCE=/path/fltk-1.3.8.tar.gz or the environment "
+string(CONCAT brimlo_fltk_hint "Give the archive with -DBRIMLO_FLTK_SOURCE=/path/fltk-1.3.8.tar.gz or the environment "
                      "variable BRIMLO_FLTK_SOURCE: the toolkit's tag release-1.3.8 "
                      "(commit 3600522ae7d2244b69552458e4d82f869a36067b) as `git archive "
                      "--prefix=fltk-1.3.8/ release-1.3.8 | gzip -9n`, SHA-256 ${brimlo_fltk_sha256}.")
