@@ -94,7 +94,10 @@ mkdir -p "$out"
 echo "== native tools"
 native=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR=ON
         -DBRIMLO_TOOLKIT=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF)
-cmake -S . -B "$host" "${native[@]}" -DBRIMLO_WINDOWS_PROGRAMS= >"$out/host.log"
+# The tests are pointed at the Windows programs once that build has said where they are (below).
+programs=$mingw/windows-programs.cmake
+[ -f "$programs" ] || programs=
+cmake -S . -B "$host" "${native[@]}" -DBRIMLO_WINDOWS_PROGRAMS="$programs" >"$out/host.log"
 cmake --build "$host" -j "$jobs" --target brimlo-ico-writer brimlo-png-writer brimlo-differential >>"$out/host.log"
 windows=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/windows-x64.cmake" -DCMAKE_BUILD_TYPE=Release
          "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR=ON -DBRIMLO_BUILD_BENCHMARKS=OFF
