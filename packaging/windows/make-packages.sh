@@ -51,11 +51,14 @@ msi=$out/$folder.msi
 rm -f "$msi"
 # wixl takes the files by paths relative to where it runs. It dates the package by the clock, which
 # faketime stops at SOURCE_DATE_EPOCH, and gives it a random package code, which msibuild replaces.
+# It writes every shortcut advertised, which shows no icon without one of its own: msibuild points the
+# Start-menu entry at the program itself, whose icon it then shows.
 epoch_utc=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
 (cd "$work/stage" && TZ=UTC faketime -f "$epoch_utc" wixl -a x64 -o "$msi" \
   -D Version="$version" -D ProductCode="$product_code" \
   -D WindowGuid="$window_guid" -D CommandLineGuid="$cli_guid" -D DocumentsGuid="$documents_guid" \
   -D LicencesGuid="$licences_guid" -D Stage="$folder" -D IconFile=brimlo.ico -D HomeUrl="$home_url" \
   "$wxs")
-TZ=UTC faketime -f "$epoch_utc" msibuild "$msi" -s "Brimlo Data Rate Calculator $version" Brimlo "x64;1033" \
-  "{$package_code}"
+TZ=UTC faketime -f "$epoch_utc" msibuild "$msi" \
+  -q "UPDATE \`Shortcut\` SET \`Target\` = '[#WindowProgram]' WHERE \`Shortcut\` = 'StartMenuEntry'" \
+  -s "Brimlo Data Rate Calculator $version" Brimlo "x64;1033" "{$package_code}"

@@ -43,6 +43,14 @@ uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$p
 files_of_prefix() { (cd "$drive_c" && find . ! -type d | LC_ALL=C sort); }
 files_of_prefix >"$work/before"
 
+# What Wine's installer cannot show: an advertised shortcut would show no icon on Windows. This one
+# is a plain link to the window's program, whose icon is its resource 101.
+check "the Start-menu entry is a plain shortcut to the window's program" \
+  same "$(msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F'\t' '$1 == "StartMenuEntry" { print $2, $4, $5, $6 }')" \
+       "ProgramMenuFolder Window [#WindowProgram] "
+check "the installer is for every user of the computer" \
+  same "$(msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ALLUSERS" { print $2 }')" 1
+
 timeout 120 "$wine_run" msiexec /i "$msi" /qn
 check "msiexec /i /qn: status 0" [ $? -eq 0 ]
 for f in $contents; do
