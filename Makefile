@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench package package-check hardening cross-test clean
+.PHONY: all setup configure build run test bench package package-check hardening cross-test windows windows-test clean
 
 all: build
 
@@ -41,5 +41,13 @@ hardening: setup
 cross-test:
 	JOBS=$(JOBS) scripts/cross-test.sh
 
+# The Windows programs and packages, cross-compiled with MinGW-w64 into build-windows/dist;
+# windows-test runs their tests under Wine on a private Xvfb. Both install what they need.
+windows:
+	JOBS=$(JOBS) scripts/windows.sh build
+
+windows-test:
+	JOBS=$(JOBS) scripts/windows.sh test
+
 clean:
-	rm -rf $(BUILD) build-cross
+	rm -rf $(BUILD) build-cross build-windows

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Builds the same commit twice in two different folders and compares the program, the static libraries and the .deb.
-# Usage: scripts/check-reproducible.sh [--worktree] [--keep]
+# Builds the same commit twice in two different folders and compares the program, the static libraries and the .deb;
+# with --windows the Windows programs, their .zip and their .msi instead.
+# Usage: scripts/check-reproducible.sh [--worktree] [--keep] [--windows]
 #   --worktree  copy the working tree (tracked and untracked, not ignored files) instead of cloning HEAD
 #   --keep      leave the two build folders behind and print where they are
+#   --windows   the MinGW-w64 build of scripts/windows.sh (the toolkit's cached build is shared)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=clone keep=0
+mode=clone keep=0 windows=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --worktree) mode=worktree ;;
     --keep) keep=1 ;;
-    -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+    --windows) windows=1 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 
 start=$(date +%s)
-"$root/scripts/setup.sh"
+if [ "$windows" -eq 1 ]; then
+  "$root/scripts/setup.sh" windows
+  # The clones are elsewhere: they take the toolkit's source from where this tree finds it.
+  export BRIMLO_FLTK_SOURCE=${BRIMLO_FLTK_SOURCE:-$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz}
+else
+  "$root/scripts/setup.sh"
+fi
 
 # One time for both builds: the caller's, or the commit's.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
@@ -55,6 +64,15 @@ build_side() {  # build_side SRC BUILD JOBS
     -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF
   cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator brimlo-rate
 }
+# The Windows side: scripts/windows.sh build, with its build folder where the Linux side has its own.
+# Side B starts a little later, so that nothing dated by the clock can agree by chance.
+build_windows_side() {  # build_windows_side SRC BUILD JOBS
+  if [ "$2" = "$build_b" ]; then sleep 3; fi
+  JOBS=$3 WINDOWS_BUILD=$2/windows BRIMLO_WINDOWS_NO_SETUP=1 "$1/scripts/windows.sh" build
+}
+if [ "$windows" -eq 1 ]; then
+  build_side() { build_windows_side "$@"; }
+fi
 # Both sides at once, half the cores each.
 half=$(( $(nproc) / 2 )); [ "$half" -ge 1 ] || half=1
 ( umask 022; JOBS=$half build_side "$src_a" "$build_a" "$half" >"$a/log" 2>&1 ) & pid_a=$!
@@ -73,6 +91,27 @@ same() {  # same LABEL FILE_A FILE_B
     echo "DIFFERENT: $1 ($2 vs $3)" >&2; failures=$((failures + 1))
   fi
 }
+
+if [ "$windows" -eq 1 ]; then
+  (cd "$build_a/windows/dist" && find . -maxdepth 1 -type f | sort) >"$a/outputs"
+  (cd "$build_b/windows/dist" && find . -maxdepth 1 -type f | sort) >"$b/outputs"
+  same "list of Windows programs and packages" "$a/outputs" "$b/outputs"
+  [ "$(wc -l <"$a/outputs")" -eq 4 ] || { echo "DIFFERENT: not two programs and two packages" >&2; failures=$((failures + 1)); }
+  while read -r file; do
+    same "Windows ${file#./} ($(sha256sum <"$build_a/windows/dist/$file" | cut -c1-16)...)" \
+         "$build_a/windows/dist/$file" "$build_b/windows/dist/$file"
+  done <"$a/outputs"
+  if grep -aqF -e "$a" -e "$b" "$build_a"/windows/dist/* "$build_b"/windows/dist/*; then
+    echo "DIFFERENT: a build folder's path is inside a Windows program or package" >&2; failures=$((failures + 1))
+  else
+    echo "identical: no build folder's path in the Windows programs and packages"; passes=$((passes + 1))
+  fi
+  echo "--- $(( $(date +%s) - start )) s"
+  [ "$keep" -eq 1 ] && echo "kept: $a $b"
+  echo "reproducible: $passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+  exit
+fi
 
 for config in release debuginfo; do
   for program in ui/brimlo-rate-calculator cli/brimlo-rate; do

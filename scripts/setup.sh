@@ -25,6 +25,17 @@ if [ "${1:-}" = cross ]; then
   )
 fi
 
+# `setup.sh windows`: what `make windows` and `make windows-test` need: the MinGW-w64 cross compiler,
+# Wine to run what it builds, wixl, msitools and faketime for the installer, icoutils to read the
+# icons back out of the programs, and the native compiler, googletest and Xlib for the tests that
+# watch from outside.
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake make g++ git zip unzip zlib1g-dev libpng-dev libgtest-dev libx11-dev libxtst-dev xvfb xauth x11-utils
+    g++-mingw-w64-x86-64-posix wine wine64 wixl msitools faketime icoutils
+  )
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,4 +1,4 @@
-// The display check, window icons from the compiled-in pixels, and the web link through the toolkit's opener.
+// Linux side: the display check, window icons from the compiled-in pixels, and the web link through the toolkit's opener.
 #include "ui/platform.h"
 
 #include <cstdio>

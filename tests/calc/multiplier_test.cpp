@@ -229,8 +229,12 @@ TEST(ReadMultiplier, MatchesStrtodOnRandomTexts) {
             for (int n = length(rng); n > 0; --n) text += alphabet[letter(rng)];
         }
         // glibc's strtod rounds correctly in integers; the float is the reference's own rounding.
+        // Where no number starts, C gives a plain zero; MinGW's strtod keeps a leading minus sign.
+        char* end = nullptr;
+        double parsed = std::strtod(text.c_str(), &end);
+        if (end == text.c_str()) parsed = 0.0;
         const float want = reference::float_of(
-            reference::rounded(reference::exact_of(std::strtod(text.c_str(), nullptr)), reference::Precision::binary32));
+            reference::rounded(reference::exact_of(parsed), reference::Precision::binary32));
         const float got = calc::read_multiplier(text);
         if (bits_of(got) != bits_of(want) && ++mismatches <= 20) {
             ADD_FAILURE() << ReadCase{text, want} << ": got " << std::hexfloat << got << ", strtod gives " << want;

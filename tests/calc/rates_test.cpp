@@ -19,6 +19,7 @@
 #include "calc/units.h"
 #include "exact_decimal.h"
 #include "random_cases.h"
+#include "tests/calc/comma_locale.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST(ResultTexts, RandomSelectionsMatchTheReference) {
 }
 
 TEST(ResultTexts, CommaLocaleChangesNothing) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(set_comma_locale(), nullptr) << "the de_DE.UTF-8 locale is not installed";
     const calc::ResultTexts texts = calc::result_texts(initial, Units::decimal_bytes, "1.1");
     const calc::ResultTexts comma = calc::result_texts(initial, Units::decimal_bytes, "1,1");
     std::setlocale(LC_ALL, "C");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"  // generated: whether arguments reach the program as bytes
 #include "formats.h"
 #include "process.h"
 

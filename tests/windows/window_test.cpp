@@ -1,0 +1,356 @@
+// The Windows program under Wine, watched from outside as under Linux: what the window tells the desktop,
+// its results read back through the clipboard, a preset picked with the keys, the link, the exit status.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+// After the test framework: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "resources/pixels.h"
+#include "tests/ui/x_program.h"
+
+namespace {
+
+using uitest::Launch;
+using uitest::Program;
+using uitest::XClient;
+
+constexpr char title[] = "Brimlo Data Rate Calculator";
+// The result fields' middles and the logo's, in window coordinates.
+constexpr int result_x = 157;
+constexpr int video_y = 227;
+constexpr int audio_y = 402;
+constexpr int storage_y = 547;
+constexpr int logo_x = 175;
+constexpr int logo_y = 27;
+
+struct Texts {
+    std::string video, audio, storage;
+    bool operator==(const Texts& o) const { return video == o.video && audio == o.audio && storage == o.storage; }
+};
+std::ostream& operator<<(std::ostream& out, const Texts& t) {
+    return out << "{" << t.video << ", " << t.audio << ", " << t.storage << "}";
+}
+
+const Texts initial_texts{"20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes"};
+const Texts hdv_1080i_texts{"3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GBytes"};
+
+// The program is started as `wine-run.sh PROGRAM.exe`, which becomes the Wine process itself.
+Launch start(std::vector<std::pair<std::string, std::string>> environment = {}) {
+    return {{BRIMLO_TEST_WINDOWS_PROGRAM}, std::move(environment)};
+}
+
+void settle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+::testing::AssertionResult exits_with_zero(Program& program) {
+    const std::optional<int> status = program.wait_exit(20.0);
+    if (!status) return ::testing::AssertionFailure() << "still running 20 s later";
+    if (!WIFEXITED(*status)) return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status);
+    if (WEXITSTATUS(*status) != 0) return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status);
+    return ::testing::AssertionSuccess();
+}
+
+// Keys through the server, a modifier held around them, with the pauses of a hand.
+void keys(XClient& x, std::vector<KeySym> syms, KeySym held = NoSymbol) {
+    Display* d = x.display();
+    if (held != NoSymbol) XTestFakeKeyEvent(d, XKeysymToKeycode(d, held), True, CurrentTime);
+    for (const KeySym sym : syms) {
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XSync(d, False);
+        settle(0.05);
+    }
+    if (held != NoSymbol) XTestFakeKeyEvent(d, XKeysymToKeycode(d, held), False, CurrentTime);
+    XSync(d, False);
+}
+
+// The X clipboard, which Wine fills from the Windows one. The test takes it over with a placeholder
+// before each copy, so that only a copy made after that can answer.
+class Clipboard {
+public:
+    explicit Clipboard(XClient& x)
+        : d_(x.display()),
+          window_(XCreateSimpleWindow(d_, x.root(), 0, 0, 1, 1, 0, 0, 0)),
+          clipboard_(x.atom("CLIPBOARD")),
+          utf8_(x.atom("UTF8_STRING")),
+          targets_(x.atom("TARGETS")),
+          property_(x.atom("BRIMLO_TEST_CLIPBOARD")) {
+        XSelectInput(d_, window_, PropertyChangeMask);
+    }
+    ~Clipboard() { XDestroyWindow(d_, window_); }
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+    // Wine's clipboard takes note of a new owner by asking what it offers and fetching it: once those
+    // questions have stopped (or none came for a while) a copy in the program comes after the take-over.
+    void take_over() {
+        XSetSelectionOwner(d_, clipboard_, window_, CurrentTime);
+        XSync(d_, False);
+        const double deadline = uitest::seconds_now() + 3.0;
+        double quiet_since = uitest::seconds_now();
+        while (uitest::seconds_now() < deadline && uitest::seconds_now() - quiet_since < (asked_ ? 0.3 : 1.0)) {
+            if (pump_requests()) quiet_since = uitest::seconds_now();
+            settle(0.01);
+        }
+        asked_ = false;
+    }
+
+    // The text that another client put on the clipboard after take_over; nullopt after the time limit.
+    std::optional<std::string> text_from_others(double seconds) {
+        const double deadline = uitest::seconds_now() + seconds;
+        while (uitest::seconds_now() < deadline) {
+            pump();
+            const Window owner = XGetSelectionOwner(d_, clipboard_);
+            if (owner != window_ && owner != 0) {
+                std::optional<std::string> text = convert(deadline);
+                if (text && *text != placeholder) return text;
+            }
+            settle(0.02);
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Offers one text, as any clipboard owner does; Wine's clipboard stalls on an owner that refuses.
+    void answer(const XSelectionRequestEvent& request) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.property = request.property != 0 ? request.property : request.target;
+        reply.xselection.time = request.time;
+        if (request.target == targets_) {
+            const Atom offered[] = {targets_, utf8_};
+            XChangeProperty(d_, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 2);
+        } else if (request.target == utf8_) {
+            XChangeProperty(d_, request.requestor, reply.xselection.property, utf8_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(placeholder), sizeof placeholder - 1);
+        } else {
+            reply.xselection.property = 0;
+        }
+        XSendEvent(d_, request.requestor, False, NoEventMask, &reply);
+        XFlush(d_);
+    }
+
+    // Answers what is asked of the test's window; whether anything was.
+    bool pump_requests() {
+        bool asked = false;
+        while (XPending(d_) > 0) {
+            XEvent event;
+            XNextEvent(d_, &event);
+            if (event.type == SelectionRequest) {
+                answer(event.xselectionrequest);
+                asked = asked_ = true;
+            }
+            if (event.type == SelectionNotify) notified_ = event.xselection;
+        }
+        return asked;
+    }
+
+    // The SelectionNotify that came since the last call, if one did.
+    std::optional<XSelectionEvent> pump() {
+        pump_requests();
+        std::optional<XSelectionEvent> notified = notified_;
+        notified_.reset();
+        return notified;
+    }
+
+    std::optional<std::string> convert(double deadline) {
+        XDeleteProperty(d_, window_, property_);
+        XConvertSelection(d_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XFlush(d_);
+        while (uitest::seconds_now() < deadline) {
+            if (std::optional<XSelectionEvent> done = pump()) {
+                if (done->property == 0) return std::nullopt;
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+                std::optional<std::string> text;
+                if (XGetWindowProperty(d_, window_, property_, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                                       &items, &after, &data) == Success &&
+                    data != nullptr && format == 8)
+                    text = std::string(reinterpret_cast<const char*>(data), items);
+                if (data != nullptr) XFree(data);
+                return text;
+            }
+            settle(0.01);
+        }
+        return std::nullopt;
+    }
+
+    Display* d_;
+    Window window_;
+    Atom clipboard_, utf8_, targets_, property_;
+    bool asked_ = false;
+    std::optional<XSelectionEvent> notified_;
+    static constexpr char placeholder[] = "(the test's placeholder)";
+};
+
+// A result field's text as a user copies it: a click into the field, Ctrl+A, Ctrl+C. Should Wine's
+// clipboard still have been busy with the placeholder, the copy is made again.
+std::string copied_text(XClient& x, Program& p, Clipboard& clipboard, int y) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        clipboard.take_over();
+        p.click(result_x, y);
+        settle(0.1);
+        keys(x, {XK_a, XK_c}, XK_Control_L);
+        if (std::optional<std::string> text = clipboard.text_from_others(3.0)) return *text;
+    }
+    return "(nothing copied)";
+}
+
+Texts copied_results(XClient& x, Program& p) {
+    Clipboard clipboard(x);
+    Texts texts;
+    texts.video = copied_text(x, p, clipboard, video_y);
+    texts.audio = copied_text(x, p, clipboard, audio_y);
+    texts.storage = copied_text(x, p, clipboard, storage_y);
+    return texts;
+}
+
+// The artwork as _NET_WM_ICON carries it: ARGB, opaque where the image has no alpha.
+std::vector<unsigned long> as_argb(const resources::IconImage& icon) {
+    std::vector<unsigned long> argb;
+    for (int i = 0; i < icon.size * icon.size; ++i) {
+        const unsigned char* p = icon.pixels + i * icon.depth;
+        const unsigned long alpha = icon.depth == 4 ? p[3] : 0xffUL;
+        argb.push_back(alpha << 24 | static_cast<unsigned long>(p[0]) << 16 | static_cast<unsigned long>(p[1]) << 8 |
+                       p[2]);
+    }
+    return argb;
+}
+
+// What the window shows, kept as a PAM image for people to look at (scripts/windows.sh makes a PNG of it).
+void keep_picture(const uitest::Screenshot& shot) {
+    std::ofstream out(BRIMLO_TEST_SCREENSHOT, std::ios::binary | std::ios::trunc);
+    out << "P7\nWIDTH " << shot.width << "\nHEIGHT " << shot.height << "\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n";
+    for (const uitest::Rgb& c : shot.pixels)
+        out << static_cast<char>(c.r) << static_cast<char>(c.g) << static_cast<char>(c.b);
+}
+
+TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    Program p(x, start());
+    ASSERT_TRUE(p.error().empty()) << p.error();
+
+    EXPECT_EQ(p.wm_name(), title);
+    EXPECT_EQ(p.utf8_property("_NET_WM_NAME"), std::optional<std::string>(title));
+    int width = 0, height = 0;
+    ASSERT_TRUE(p.size(width, height));
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 595);
+    const std::optional<XSizeHints> hints = p.size_hints();
+    ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
+    EXPECT_TRUE((hints->flags & PMinSize) && (hints->flags & PMaxSize)) << "the size is not fixed";
+    EXPECT_EQ(hints->min_width, 360);
+    EXPECT_EQ(hints->min_height, 595);
+    EXPECT_EQ(hints->max_width, 360);
+    EXPECT_EQ(hints->max_height, 595);
+
+    // LoadIconA takes the group's image of the system's icon size, 32 x 32: the artwork's, unchanged.
+    const std::vector<uitest::WindowIcon> icons = p.icons();
+    ASSERT_FALSE(icons.empty()) << "no _NET_WM_ICON";
+    const resources::IconImage& art_32 = resources::window_icons[3];
+    ASSERT_EQ(art_32.size, 32);
+    bool found = false;
+    for (const uitest::WindowIcon& icon : icons) {
+        EXPECT_EQ(icon.width, 32);
+        EXPECT_EQ(icon.height, 32);
+        found = found || (icon.width == 32 && icon.argb == as_argb(art_32));
+    }
+    EXPECT_TRUE(found) << "no image of _NET_WM_ICON is the 32 x 32 artwork";
+
+    const std::optional<uitest::Screenshot> shot = p.capture_settled();
+    ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
+    keep_picture(*shot);
+
+    p.close_box();
+    EXPECT_TRUE(exits_with_zero(p)) << "after the close box";
+}
+
+TEST(WindowsWindow, ShowsTheResultsAndAPresetPickedWithTheKeysChangesThemThenEscapeEndsIt) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    {
+        Program p(x, start());
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
+        p.take_focus();
+        EXPECT_EQ(copied_results(x, p), initial_texts);
+        p.take_focus();
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+    // A new start has the keyboard focus on Presets: Space opens its list, "NTSC 8-bit" (row 5)
+    // is highlighted, twelve rows down is "HDV 1080i".
+    Program p(x, start());
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<uitest::Screenshot> untouched = p.capture_settled();
+    ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
+    p.take_focus();
+    keys(x, {XK_space});
+    settle(0.3);
+    keys(x, std::vector<KeySym>(12, XK_Down));
+    keys(x, {XK_Return});
+    EXPECT_TRUE(p.shows_other_than(*untouched, 5.0)) << "the pick changed nothing on screen";
+    EXPECT_EQ(copied_results(x, p), hdv_1080i_texts);
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+// A stand-in for the desktop's opener, which Wine's browser launcher runs: it logs its arguments.
+class StubOpener {
+public:
+    StubOpener() {
+        const std::string script = dir_.path() + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";
+        chmod(script.c_str(), 0755);
+    }
+    std::string log() const { return dir_.path() + "/opened"; }
+    std::string path_variable() const { return dir_.path() + ":/usr/bin:/bin"; }
+
+    // Waits for `count` lines, then watches a while longer for more.
+    std::vector<std::string> lines_once(std::size_t count) const {
+        const double deadline = uitest::seconds_now() + 15.0;
+        while (uitest::read_lines(log()).size() < count && uitest::seconds_now() < deadline) settle(0.02);
+        settle(1.5);
+        return uitest::read_lines(log());
+    }
+
+private:
+    uitest::TempDir dir_;
+};
+
+TEST(WindowsWindow, AClickOnTheLogoOpensTheMakersAddressOnce) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    StubOpener opener;
+    Program p(x, start({{"PATH", opener.path_variable()}}));
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
+    p.click(logo_x, logo_y);
+    p.pointer_away();
+    EXPECT_EQ(opener.lines_once(1), std::vector<std::string>{BRIMLO_TEST_HOME_URL});
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+}  // namespace
