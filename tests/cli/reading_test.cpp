@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"  // generated: whether arguments reach the program as bytes
 #include "process.h"
 
 namespace {
@@ -32,6 +33,7 @@ void expect_runs(const std::vector<Run>& cases) {
     for (const Run& c : cases) arg_lists.push_back(c.args);
     const std::vector<Result> runs = run_programs(arg_lists);
     for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].args.empty()) continue;  // left out on this system
         SCOPED_TRACE(shown(cases[i].args));
         EXPECT_EQ(runs[i].status, cases[i].status);
         EXPECT_EQ(runs[i].out, cases[i].out);
@@ -41,6 +43,13 @@ void expect_runs(const std::vector<Run>& cases) {
 
 std::string three(const char* video, const char* audio, const char* storage) {
     return std::string("Video rate:    ") + video + "\nAudio rate:    " + audio + "\nStorage total: " + storage + "\n";
+}
+
+// Bytes that are no UTF-8 reach the program only where arguments are bytes. Windows hands a
+// program text (Wine has already put U+FFFD for such bytes), so there these rows are left out.
+Run bytes_only(Run run) {
+    if (!brimlo_test::arguments_are_bytes) run.args.clear();
+    return run;
 }
 
 Run usage_error(Args args, const std::string& message) { return {std::move(args), 2, "", "brimlo-rate: " + message + "\n"}; }
@@ -171,16 +180,17 @@ TEST(Fit, MultiplierStoredAsZeroSaysSo) {
 
 // No real value is longer than 1024 bytes; a longer one is refused at once, whatever reads it.
 TEST(LongValues, AreRefusedWithTheirLength) {
-    const std::string digits(100000, '1');
+    // Longer than any real input, and within the 32767 characters of a Windows command line.
+    const std::string digits(5000, '1');
     const std::string shown_digits = "\"" + std::string(64, '1') + "...\"";
-    const std::string why = ": too long: 100000 bytes, and a value has at most 1024";
+    const std::string why = ": too long: 5000 bytes, and a value has at most 1024";
     expect_runs({
         usage_error({"--frame-rate", digits}, "frame rate " + shown_digits + why),
         usage_error({"--sample-rate", digits}, "sample rate " + shown_digits + why),
         usage_error({"--duration", digits}, "duration " + shown_digits + why),
         usage_error({"--fit", digits}, "capacity " + shown_digits + why),
         usage_error({"--multiplier", digits}, "multiplier " + shown_digits + why),
-        usage_error({"--frame-size", digits + "x1"}, "frame size " + shown_digits + ": too long: 100002 bytes, and a value has at most 1024"),
+        usage_error({"--frame-size", digits + "x1"}, "frame size " + shown_digits + ": too long: 5002 bytes, and a value has at most 1024"),
         // 1024 bytes are still read: 1 fps, 2 x 349920 bytes per second.
         {{"--frame-rate", "1." + std::string(1022, '0'), "--format", "csv", "--channels", "0"}, 0,
          "video_rate,video_rate_value,audio_rate,audio_rate_value,storage_total,storage_total_value\n"
@@ -207,7 +217,7 @@ TEST(HostileBytes, EveryMessageShowsThemEscaped) {
         parser_error({"--\x1b[2Jx"}, "unknown option \"--\\x1b[2Jx\""),
         parser_error({"--\r\n=1"}, "unknown option \"--\\x0d\\x0a\""),
         parser_error({"-\x1b"}, "unknown option \"-\\x1b\""),
-        parser_error({"\x9b" "2J"}, "unexpected argument \"\\x9b2J\""),
+        bytes_only(parser_error({"\x9b" "2J"}, "unexpected argument \"\\x9b2J\"")),
         parser_error({"--", "\xc2\x9b" "2J"}, "unexpected argument \"\\xc2\\x9b2J\""),
         parser_error({"--\xe2\x80\xae" "tfel"}, "unknown option \"--\\xe2\\x80\\xaetfel\""),
         // Keyword options.
@@ -216,18 +226,18 @@ TEST(HostileBytes, EveryMessageShowsThemEscaped) {
         usage_error({"--list", "time\r\nbrimlo-rate: forged"},
                     "--list: no table \"time\\x0d\\x0abrimlo-rate: forged\"; the tables are " + tables),
         // Readers: invalid UTF-8, an overlong form, a cut sequence, a surrogate, C1 controls in both encodings.
-        usage_error({"--frame-rate", "25\xff"},
+        bytes_only(usage_error({"--frame-rate", "25\xff"},
                     "frame rate \"25\\xff\": no label matches; the nearest are \"25 fps\", \"24 fps\" and \"23.98 "
-                    "fps\"; or a number of frames per second, such as 23.976"),
-        usage_error({"--stream-rate", "1\xc0\xaf" "s"},
+                    "fps\"; or a number of frames per second, such as 23.976")),
+        bytes_only(usage_error({"--stream-rate", "1\xc0\xaf" "s"},
                     "stream rate \"1\\xc0\\xafs\": not a rate with its unit, such as 150Mbit/s, 150 Mbps, 18.75MB/s "
-                    "or 18750000B/s"),
-        usage_error({"--bytes-per-pixel", "2\xe2\x82"}, "bytes per pixel \"2\\xe2\\x82\": not a number of bytes per pixel, such as 2.5"),
-        usage_error({"--bytes-per-pixel", "2\xed\xa0\x80"},
-                    "bytes per pixel \"2\\xed\\xa0\\x80\": not a number of bytes per pixel, such as 2.5"),
+                    "or 18750000B/s")),
+        bytes_only(usage_error({"--bytes-per-pixel", "2\xe2\x82"}, "bytes per pixel \"2\\xe2\\x82\": not a number of bytes per pixel, such as 2.5")),
+        bytes_only(usage_error({"--bytes-per-pixel", "2\xed\xa0\x80"},
+                    "bytes per pixel \"2\\xed\\xa0\\x80\": not a number of bytes per pixel, such as 2.5")),
         usage_error({"--duration", "5\xe2\x80\xaem"}, "duration \"5\\xe2\\x80\\xaem\": not a duration; " + duration_form),
         usage_error({"--fit", "64\x1b" "GB"}, "capacity \"64\\x1bGB\": not a byte count; " + capacity_form),
-        usage_error({"--multiplier", "2\x7f\x9b"}, "multiplier \"2\\x7f\\x9b\": not a number; " + multiplier_form),
+        bytes_only(usage_error({"--multiplier", "2\x7f\x9b"}, "multiplier \"2\\x7f\\x9b\": not a number; " + multiplier_form)),
         usage_error({"--multiplier", "2\xc2\x85"}, "multiplier \"2\\xc2\\x85\": not a number; " + multiplier_form),
         // Printable UTF-8 as itself; quotes and backslashes escaped; 64 bytes at most.
         usage_error({"--multiplier", "2\xc3\x97\"\\"}, "multiplier \"2\xc3\x97\\x22\\x5c\": not a number; " + multiplier_form),
