@@ -23,6 +23,14 @@ if [ "${1:-}" = cross ]; then
   )
 fi
 
+# `setup.sh web`: what `make web` and `make web-test` need: Debian's emscripten (its optimiser
+# runs under Node.js with node-acorn), a host compiler and zlib for the icon writer, and the two
+# browsers the page is tested in. npm comes with Debian's nodejs or with another Node.js build.
+if [ "${1:-}" = web ]; then
+  packages=(cmake make g++ zlib1g-dev emscripten node-acorn nodejs chromium firefox-esr fonts-dejavu-core)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -51,5 +59,7 @@ fi
 
 echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Other installs may hold the package lock for a while on a shared machine: wait for it.
+lock=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock[@]}" update -q
+"${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -77,8 +77,8 @@ make_bin works
 run_setup 0 "$missing"
 check "root: exit 0" [ "$status" -eq 0 ]
 check "root: apt-get update then install of the missing packages, no sudo" \
-  [ "$calls" = "apt-get uid=0 update -q
-apt-get uid=0 install -y -q --no-install-recommends $missing" ]
+  [ "$calls" = "apt-get uid=0 -o DPkg::Lock::Timeout=600 update -q
+apt-get uid=0 -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing" ]
 check "root: says what it installs" [ "$out" = "Installing missing packages: $missing" ]
 
 # A user with working sudo: credentials first, then the same two apt-get calls through sudo.
@@ -86,10 +86,10 @@ make_bin works
 run_setup 1000 "$missing"
 check "sudo works: exit 0" [ "$status" -eq 0 ]
 check "sudo works: sudo -v, then apt-get through sudo" [ "$calls" = "sudo -v
-sudo apt-get update -q
-apt-get uid=0 update -q
-sudo apt-get install -y -q --no-install-recommends $missing
-apt-get uid=0 install -y -q --no-install-recommends $missing" ]
+sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+apt-get uid=0 -o DPkg::Lock::Timeout=600 update -q
+sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing
+apt-get uid=0 -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing" ]
 
 # A user without sudo, or whom sudo refuses: one message, nothing installed, a failing status.
 for sudo in none refuses; do
