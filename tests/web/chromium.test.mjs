@@ -79,6 +79,17 @@ describe('the window in the page', () => {
     }
   });
 
+  test('the page as built shows the opening selections and results before any script runs', async (t) => {
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(server.origin + '/');
+    const s = await state(page);
+    assert.deepEqual(s.choices, initialChoices);
+    assert.deepEqual(s.outputs, initialOutputs);
+    assert.equal(s.texts.multiplier, '1');
+  });
+
   test('a preset sets the video choices; a video choice then makes it "(Custom)"; "(Custom)" changes none', async (t) => {
     const { page } = await open(t);
     await page.selectOption('#preset', 'PAL  DV50');
@@ -256,7 +267,7 @@ describe('the address', () => {
   });
 
   test('a link never runs or injects what it holds', async (t) => {
-    const { page } = await open(t);
+    const { page, problems } = await open(t);
     let dialogs = 0;
     page.on('dialog', (dialog) => { dialogs += 1; dialog.dismiss(); });
     const payloads = {
@@ -271,10 +282,23 @@ describe('the address', () => {
     assert.equal(s.messages['preset-message'], outcome([`--preset=${payloads.preset}`]).message);
     assert.equal(s.messages['frame-size-message'], outcome([`--frame-size=${payloads['frame-size']}`]).message);
     assert.equal(s.messages['sample-rate-message'], outcome([`--sample-rate=${payloads['sample-rate']}`]).message);
-    const injected = await page.evaluate(() => document.querySelectorAll('script:not([src]), img:not([src="logo.png"]), b, .message *, .notice *').length);
+    const injected = await page.evaluate(() => document.querySelectorAll('body script, img:not([src="logo.png"]), b, .message *, .notice *').length);
     assert.equal(injected, 0);
     await page.hover('#sample-rate-message');
     assert.equal(dialogs, 0);
+    // The policy refuses any script that is not one of the page's own, and allows no inline one.
+    const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+    assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval' 'sha256-[^']+'; style-src 'sha256-[^']+';/);
+    assert.doesNotMatch(policy, /unsafe-inline|\*|https?:/);
+    const refused = await page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (event) => resolve(event.violatedDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = true';
+      document.body.append(script);
+    }));
+    assert.equal(refused, 'script-src-elem');
+    assert.equal(await page.evaluate(() => window.ran), undefined);
+    problems.splice(0, problems.length, ...problems.filter((p) => !p.includes('Content Security Policy')));
     assert.ok(!server.requests.some((path) => path === '/x' || path === '/y'));
   });
 });

@@ -12,15 +12,16 @@ const types = {
   '.png': 'image/png',
 };
 
-// serve(root) -> { origin, requests, close() }: requests holds each path asked for, in order.
-export async function serve(root) {
+// serve(root, extra) -> { origin, requests, close() }: requests holds each path asked for, in order.
+// `extra` maps more paths to files outside the root (the benchmark's floor page).
+export async function serve(root, extra = {}) {
   const requests = [];
   const sockets = new Set();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(normalize(root) + sep) || request.method !== 'GET') {
+    const file = extra[path] ?? normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!(path in extra || file.startsWith(normalize(root) + sep)) || request.method !== 'GET') {
       response.writeHead(404).end();
       return;
     }

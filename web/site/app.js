@@ -1,10 +1,14 @@
 // The page's controls bound to calc: the texts go in, calc's readings, results and messages come out and are shown.
 import loadCalc from './calc.js';
 
+// The page as built already shows the opening state's results: let the browser paint it first.
+if (location.hash.length <= 1) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
 const calc = await loadCalc().catch((error) => {
   const notice = document.getElementById('notice');
   notice.textContent = `The calculator could not start: ${error}`;
   notice.hidden = false;
+  document.documentElement.classList.remove('pending');
   throw error;
 });
 
@@ -27,22 +31,19 @@ const document_of = (name) => JSON.parse(calc.UTF8ToString(call(name)));
 const { fields, tables } = document_of('brimlo_tables');
 const byId = (id) => document.getElementById(id);
 
-// A group is one input of the window: a choice, with free forms beside its labels where the
-// command line takes them, or a text field. Its message shows every field's message in it.
+// A group is one input of the window: a choice of its table's labels, with free forms after them
+// where the command line takes them, or a text field. Its message shows every message about a
+// field in it. The page as built shows each choice's initial label only; the rest come in here.
 const groups = [...document.querySelectorAll('[data-group]')].map((element) => {
   const name = element.dataset.group;
   const control = byId(name);
   const group = { name, element, control, message: byId(name + '-message'), mode: 'label', free: new Map() };
   if (control.tagName === 'SELECT') {
-    for (const label of tables[name]) {
-      // Labels keep their spaces ("PAL  DV25", " 8"), which an option's text would collapse.
-      control.add(new Option(label.replace(/ /g, '\u00a0'), label));
-    }
-    for (const free of element.querySelectorAll('.free')) {
-      const input = byId(free.dataset.field + '-text');
-      group.free.set(free.dataset.field, { box: free, input });
-      control.add(new Option(free.dataset.choice, 'free:' + free.dataset.field));
-    }
+    const labels = tables[name].map((label) => new Option(label.replace(/ /g, '\u00a0'), label));
+    control.options[0].replaceWith(...labels);  // an option's text would collapse "PAL  DV25"
+  }
+  for (const box of element.querySelectorAll('.free')) {
+    group.free.set(box.dataset.field, { box, input: byId(box.dataset.field + '-text') });
   }
   return group;
 });
@@ -321,6 +322,7 @@ for (const button of document.querySelectorAll('button.copy')) {
 window.addEventListener('popstate', load);
 window.addEventListener('hashchange', () => { if (location.hash !== loaded) load(); });
 load();
+document.documentElement.classList.remove('pending');
 document.documentElement.classList.add('ready');
 performance.mark('brimlo:first-result');
 
