@@ -257,7 +257,7 @@ fit.addEventListener('input', () => {
 fit.addEventListener('change', () => { typing = null; });
 
 // The multiplier takes what the window's number field takes: digits, the characters of a decimal
-// and its exponent, hexadecimal after a leading 0x; a paste must be a plain decimal, and replaces all.
+// and its exponent, hexadecimal after a leading 0x.
 const multiplier = byId('multiplier');
 function typable(text, at, character) {
   if (character >= '0' && character <= '9') return true;
@@ -265,7 +265,19 @@ function typable(text, at, character) {
   if (at === 1 && text[0] === '0' && (character === 'x' || character === 'X')) return true;
   return at > 1 && text[0] === '0' && (text[1] === 'x' || text[1] === 'X') && /[a-fA-F]/.test(character);
 }
+// A paste or a drop must be a plain decimal, surrounding white space trimmed; it replaces the whole text.
+function replaceWhole(text) {
+  const number = (text ?? '').trim();
+  if (!/^[+-]?\d+(\.\d+([eE][+-]?\d+)?)?$/.test(number) || number.length > multiplier.maxLength) return;
+  multiplier.value = number;
+  multiplier.dispatchEvent(new Event('input'));
+}
 multiplier.addEventListener('beforeinput', (event) => {
+  if (event.inputType === 'insertFromDrop') {
+    event.preventDefault();
+    replaceWhole(event.dataTransfer?.getData('text/plain'));
+    return;
+  }
   if (!event.inputType.startsWith('insert') || event.inputType === 'insertFromPaste') return;
   const data = event.data ?? '';
   let text = multiplier.value.slice(0, multiplier.selectionStart ?? 0) + multiplier.value.slice(multiplier.selectionEnd ?? 0);
@@ -281,10 +293,7 @@ multiplier.addEventListener('beforeinput', (event) => {
 });
 multiplier.addEventListener('paste', (event) => {
   event.preventDefault();
-  const text = (event.clipboardData?.getData('text/plain') ?? '').trim();
-  if (!/^[+-]?\d+(\.\d+([eE][+-]?\d+)?)?$/.test(text) || text.length > multiplier.maxLength) return;
-  multiplier.value = text;
-  multiplier.dispatchEvent(new Event('input'));
+  replaceWhole(event.clipboardData?.getData('text/plain'));
 });
 multiplier.addEventListener('input', () => {
   texts.set('multiplier', multiplier.value);
