@@ -8,9 +8,10 @@ lock_hash=$(sha256sum package-lock.json | cut -c1-16)
 root=${BRIMLO_NODE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brimlo/web-tests}
 cache=$root/$lock_hash
 if [ ! -d "$cache/node_modules" ]; then
-  # The lock file must not fetch anything but the registry's packages.
-  if grep -q '"hasInstallScript"' package-lock.json; then
-    echo "tests/web/package-lock.json: a package has an install script" >&2
+  # The lock file must not fetch anything but the registry's packages (it names no registry, so any
+  # "resolved" address is somewhere else) nor run a package's install script (a browser download).
+  if grep -qE '"(hasInstallScript|resolved)"' package-lock.json; then
+    echo "tests/web/package-lock.json: a package comes from outside the registry or has an install script" >&2
     exit 1
   fi
   mkdir -p "$root"

@@ -266,6 +266,29 @@ describe('the address', () => {
     assert.equal(s.notice, 'Not read from the address: "foo"');
   });
 
+  test('valid inputs without an answer: brimlo-rate\'s message, and the results that stand', async (t) => {
+    const { page } = await open(t);
+    // A rate beyond the float range times a zero multiplier: the total is not a number.
+    await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38&multiplier=0`);
+    await page.waitForFunction(() => !document.getElementById('multiplier-message').hidden);
+    let s = await state(page);
+    const nan = outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38', '--multiplier=0']);
+    assert.equal(nan.status, 1);
+    assert.deepEqual(s.messages, { 'multiplier-message': nan.message });
+    assert.deepEqual(Object.values(s.outputs), ['—', '—', '—', '—']);
+    // No time fits a zero multiplier: the three results show, the capacity gets the message.
+    await page.goto(`${server.origin}/#multiplier=0&fit=1GB`);
+    await page.waitForFunction(() => !document.getElementById('fit-message').hidden);
+    s = await state(page);
+    assert.deepEqual(s.messages, { 'fit-message': outcome(['--multiplier=0', '--fit=1GB']).message });
+    assert.deepEqual(s.outputs, { ...outcome(['--multiplier=0']).texts, fits: '—' });
+    assert.equal(s.outputs['storage-total'], '0.00 Bytes');
+    // An infinite total reads as the command line prints it.
+    await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38`);
+    await page.waitForFunction(() => document.getElementById('storage-total').textContent === 'inf EBytes');
+    assert.deepEqual((await state(page)).outputs, outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38']).texts);
+  });
+
   test('a link never runs or injects what it holds', async (t) => {
     const { page, problems } = await open(t);
     let dialogs = 0;
@@ -355,6 +378,24 @@ describe('use', () => {
     }
   });
 
+  test('the manifest names the icons made from the artwork; the page keeps no cookie or storage', async (t) => {
+    const { page } = await open(t, '#channels=4');
+    const found = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all([...manifest.icons, { src: 'logo.png', sizes: '252x34' }].map(async (icon) => {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode();
+        return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
+      }));
+      return { name: manifest.name, start: manifest.start_url, icons, cookie: document.cookie, stored: localStorage.length + sessionStorage.length };
+    });
+    assert.equal(found.name, 'Brimlo Data Rate Calculator');
+    assert.equal(found.start, './');
+    for (const [declared, actual] of found.icons) assert.equal(actual, declared);
+    assert.deepEqual([found.cookie, found.stored], ['', 0]);
+  });
+
   test('after one visit the page opens offline, a link included', async (t) => {
     const own = await serve(site);
     const context = await browser.newContext();
@@ -383,6 +424,8 @@ describe('accessibility and layout', () => {
     ['the opening state', ''],
     ['free values open and messages shown', '#frame-size=abc&stream-rate=150Mbit%2Fs&duration=1h1h&fit=zero&bogus=1'],
     ['every result and the time that fits', '#preset=2K+(1556)&units=binary&fit=2TB'],
+    ['the longest results', '#multiplier=-1e20&frame-size=16384x16384&units=binary&fit=1TB'],
+    ['a long value that does not read', '#sample-rate=%3Ca+very+long+value+that+is+no+label+of+the+choice%3E'],
   ];
   for (const colorScheme of ['light', 'dark']) {
     test(`axe-core finds no violations (${colorScheme})`, async (t) => {
@@ -425,7 +468,9 @@ describe('accessibility and layout', () => {
           return {
             scroll: document.documentElement.scrollWidth - width,
             outside: boxes.filter((b) => b.r.left < 0 || b.r.right > width + 0.5).map((b) => b.name),
-            cut: [...document.querySelectorAll('select, output, .message, label')].filter((e) => e.closest('[hidden]') === null && e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible').map((e) => e.id || e.textContent.slice(0, 20)),
+            cut: [...document.querySelectorAll('select, output, .message, .notice, label, legend, h1')]
+              .filter((e) => e.closest('[hidden]') === null && e.scrollWidth > e.clientWidth + 1)
+              .map((e) => e.id || e.textContent.slice(0, 20)),
             overlaps,
           };
         });
