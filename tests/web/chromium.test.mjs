@@ -233,6 +233,19 @@ describe('the address', () => {
     await page.goForward();
     await page.goForward();
     assert.deepEqual((await state(page)).outputs, changed.outputs);
+
+    // Two choices within one frame are two entries all the same.
+    await page.evaluate(() => {
+      for (const [id, value] of [['channels', '4'], ['time', '1 day']]) {
+        const choice = document.getElementById(id);
+        choice.value = value;
+        choice.dispatchEvent(new Event('change'));
+      }
+    });
+    await page.waitForFunction(() => location.hash.includes('time='));
+    await page.goBack();
+    s = await state(page);
+    assert.deepEqual([s.choices.channels, s.choices.time], ['4', '1 hour']);
   });
 
   test('a value in a link that does not read gets brimlo-rate\'s message at its field', async (t) => {

@@ -138,28 +138,32 @@ function fragment() {
 // first change and then replaces it, until the field is left. The address is written once the
 // results are on screen (a history entry costs the browser more than the calculation).
 let typing = null;
-let pending = null;
+let pending = null;  // { push, address }: the entry to write once the results are on screen
+function writePending() {
+  if (!pending) return;
+  const { push, address } = pending;
+  pending = null;
+  const current = location.hash === '' ? location.pathname + location.search : location.hash;
+  if (address !== current) history[push ? 'pushState' : 'replaceState'](null, '', address);
+}
 function record(field, isTyping) {
   const push = !(isTyping && typing === field);
   typing = isTyping ? field : null;
+  if (pending && push) writePending();  // the change before this one keeps an entry of its own
   if (pending) {
-    pending.push ||= push;
+    pending.address = fragment();
     return;
   }
-  pending = { push };
-  const write = () => setTimeout(() => {
-    const address = fragment();
-    const current = location.hash === '' ? location.pathname + location.search : location.hash;
-    if (address !== current) history[pending.push ? 'pushState' : 'replaceState'](null, '', address);
-    pending = null;
-  }, 0);
-  if (document.hidden) write();
-  else requestAnimationFrame(write);
+  pending = { push, address: fragment() };
+  const later = () => setTimeout(writePending, 0);
+  if (document.hidden) later();
+  else requestAnimationFrame(later);
 }
 
 // Reads the inputs from the address: every field it names, as given. A field with a free form
 // shows that form when its text is no label of the choice.
 function load() {
+  pending = null;  // an entry not yet written belongs to the inputs being left
   const params = new URLSearchParams(location.hash.slice(1));
   texts = new Map();
   pristine = new Set();
