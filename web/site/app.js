@@ -26,9 +26,9 @@ function call(name, ...texts) {
     pointers.forEach((pointer) => calc._free(pointer));
   }
 }
-const document_of = (name) => JSON.parse(calc.UTF8ToString(call(name)));
+const documentOf = (name) => JSON.parse(calc.UTF8ToString(call(name)));
 
-const { fields, tables } = document_of('brimlo_tables');
+const { fields, tables } = documentOf('brimlo_tables');
 const byId = (id) => document.getElementById(id);
 
 // A group is one input of the window: a choice of its table's labels, with free forms after them
@@ -65,7 +65,7 @@ let last = null;
 function compute() {
   call('brimlo_clear');
   for (const [field, text] of texts) call('brimlo_give', field, text);
-  last = document_of('brimlo_answer');
+  last = documentOf('brimlo_answer');
   return last;
 }
 
@@ -89,7 +89,7 @@ function show(answer) {
       if (invalid) control.setAttribute('aria-invalid', 'true');
       else control.removeAttribute('aria-invalid');
     }
-    messages.forEach((_, field) => groupOf.get(field) === group && messages.delete(field));
+    for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
     if (group.control.tagName !== 'SELECT') continue;
     for (const [field, { box }] of group.free) box.hidden = group.mode !== field;
@@ -169,11 +169,13 @@ function load() {
   pristine = new Set();
   ignored = [];
   for (const [field, text] of params) {
-    if (!fields.includes(field) || texts.has(field)) {
-      ignored.push(`Not read from the address: "${field}"` + (texts.has(field) ? ' given twice' : ''));
-      continue;
+    if (!fields.includes(field)) {
+      ignored.push(`Not read from the address: "${field}"`);
+    } else if (texts.has(field)) {
+      ignored.push(`Read once from the address: "${field}" is given twice`);
+    } else {
+      texts.set(field, text);
     }
-    texts.set(field, text);
   }
   const answer = compute();
   for (const group of groups) {
