@@ -106,6 +106,8 @@ for (const viewport of [{ width: 360, height: 740 }, { width: 1280, height: 800 
 console.log('  (the page as built shows the opening results; a link\'s results come from calc.wasm)');
 
 // --- one recompute: the change's handler, from the event to the results in the page ---------
+// One change a frame, as a person makes them; the address is written after the frame, outside the
+// time measured. The mean of many, as the page's clock is coarse (0.1 ms without cross-origin isolation).
 {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -117,10 +119,12 @@ console.log('  (the page as built shows the opening results; a link\'s results c
     'a free frame size, typed': { id: 'frame-size-text', values: ['3840x2160', '4096x2160'], open: ['frame-size', 'free:frame-size'] },
     'the multiplier, typed': { id: 'multiplier', values: ['2.5', '3'] },
   };
-  console.log('\none recompute after a change: reading every input, calc, the results shown (1000 changes each)');
+  const rounds = 300;
+  console.log(`\none recompute after a change: reading every input, calc, the results shown (mean of ${rounds})`);
   row('', 'time (ms)', 'floor (ms)', 'ratio');
   for (const [name, change] of Object.entries(changes)) {
     const r = await page.evaluate(async ({ change, rounds }) => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       if (change.open) {
         const select = document.getElementById(change.open[0]);
         select.value = change.open[1];
@@ -129,33 +133,24 @@ console.log('  (the page as built shows the opening results; a link\'s results c
       const element = document.getElementById(change.id);
       const event = element.tagName === 'SELECT' ? 'change' : 'input';
       const outputs = [...document.querySelectorAll('output')];
-      const batch = (work) => {
-        const start = performance.now();
-        for (let i = 0; i < rounds; i++) work(i);
-        return (performance.now() - start) / rounds;
-      };
-      const times = [];
-      const floors = [];
-      const ratios = [];
-      for (let k = 0; k < 9; k++) {
-        await new Promise((resolve) => setTimeout(resolve, 20));
-        const t = batch((i) => {
-          element.value = change.values[i % 2];
-          element.dispatchEvent(new Event(event));
-        });
+      let time = 0;
+      let floor = 0;
+      for (let i = 0; i < rounds; i++) {
+        await frame();
+        let start = performance.now();
+        element.value = change.values[i % 2];
+        element.dispatchEvent(new Event(event));
+        time += performance.now() - start;
         // The floor: the same value put into the same control, and the four texts set from fixed strings.
-        const floor = batch((i) => {
-          element.value = change.values[i % 2];
-          for (const output of outputs) output.textContent = i % 2 ? 'a' : 'b';
-        });
-        times.push(t);
-        floors.push(floor);
-        ratios.push(t / floor);
+        await frame();
+        start = performance.now();
+        element.value = change.values[(i + 1) % 2];
+        for (const output of outputs) output.textContent = i % 2 ? 'a' : 'b';
+        floor += performance.now() - start;
       }
-      const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-      return { time: median(times), floor: median(floors), ratio: median(ratios) };
-    }, { change, rounds: 1000 / 9 | 0 });
-    row(`  ${name}`, r.time.toFixed(4), r.floor.toFixed(4), r.ratio.toFixed(1));
+      return { time: time / rounds, floor: floor / rounds };
+    }, { change, rounds });
+    row(`  ${name}`, r.time.toFixed(3), r.floor.toFixed(3), (r.time / Math.max(r.floor, 0.001)).toFixed(1));
     if (r.time >= 1) console.log('  goal: under 1 ms: NOT met');
   }
   console.log('  goal: under 1 ms each');

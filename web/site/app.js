@@ -69,6 +69,7 @@ function compute() {
   return last;
 }
 
+const copyButtons = new Map([...document.querySelectorAll('button.copy')].map((button) => [button.dataset.copy, button]));
 const results = {
   'video-rate': (a) => a.video_rate?.text,
   'audio-rate': (a) => a.audio_rate?.text,
@@ -76,40 +77,45 @@ const results = {
   fits: (a) => a.fit_text,
 };
 
+// The page changes only where the answer does: every write to the document costs the next frame.
+function setText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+function setInvalid(control, invalid) {
+  if (invalid !== control.hasAttribute('aria-invalid')) {
+    if (invalid) control.setAttribute('aria-invalid', 'true');
+    else control.removeAttribute('aria-invalid');
+  }
+}
+
 function show(answer) {
   const messages = new Map(Object.entries(answer.messages));
   for (const field of pristine) messages.delete(field);
   for (const group of groups) {
     const own = [...new Set([group.name, ...group.free.keys()])].filter((field) => messages.has(field));
     const text = own.map((field) => messages.get(field)).join('\n');
-    group.message.textContent = text;
-    group.message.hidden = text === '';
-    const invalid = text !== '';
-    for (const control of [group.control, ...[...group.free.values()].map((free) => free.input)]) {
-      if (invalid) control.setAttribute('aria-invalid', 'true');
-      else control.removeAttribute('aria-invalid');
-    }
+    setText(group.message, text);
+    if (group.message.hidden !== (text === '')) group.message.hidden = text === '';
+    for (const control of [group.control, ...[...group.free.values()].map((free) => free.input)]) setInvalid(control, text !== '');
     for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
     if (group.control.tagName !== 'SELECT') continue;
-    for (const [field, { box }] of group.free) box.hidden = group.mode !== field;
-    if (group.mode !== 'label') {
-      group.control.value = 'free:' + group.mode;
-    } else if (own.length > 0) {
-      group.control.selectedIndex = -1;  // a label that did not read: no row is shown
-    } else {
-      group.control.selectedIndex = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
-    }
+    for (const [field, { box }] of group.free) if (box.hidden !== (group.mode !== field)) box.hidden = group.mode !== field;
+    let index = -1;  // a label that did not read: no row is shown
+    if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
+    else if (own.length === 0) index = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
+    if (group.control.selectedIndex !== index) group.control.selectedIndex = index;
   }
   const general = byId('notice');
   const rest = [...messages.values(), ...ignored];
-  general.textContent = rest.join('\n');
-  general.hidden = rest.length === 0;
+  setText(general, rest.join('\n'));
+  if (general.hidden !== (rest.length === 0)) general.hidden = rest.length === 0;
 
   for (const [id, text] of Object.entries(results)) {
     const value = text(answer);
-    byId(id).textContent = value ?? '—';
-    document.querySelector(`button[data-copy="${id}"]`).disabled = value === undefined;
+    setText(byId(id), value ?? '—');
+    const copy = copyButtons.get(id);
+    if (copy.disabled !== (value === undefined)) copy.disabled = value === undefined;
   }
 }
 
