@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench package package-check hardening cross-test windows windows-test clean
+.PHONY: all setup configure build run test bench package package-check hardening cross-test windows windows-test web web-test web-bench clean
 
 all: build
 
@@ -49,5 +49,17 @@ windows:
 windows-test:
 	JOBS=$(JOBS) scripts/windows.sh test
 
+# The web page: calc compiled to WebAssembly, in $(WEB_BUILD)/site, a static folder to serve as it is.
+# web-test drives Debian's chromium and firefox-esr over it; web-bench measures its size and speed.
+WEB_BUILD ?= build-web
+web:
+	JOBS=$(JOBS) scripts/build-web.sh $(WEB_BUILD)
+
+web-test:
+	JOBS=$(JOBS) scripts/web-test.sh $(WEB_BUILD)
+
+web-bench:
+	JOBS=$(JOBS) scripts/web-bench.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) build-cross build-windows
+	rm -rf $(BUILD) build-cross build-windows $(WEB_BUILD)

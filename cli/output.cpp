@@ -1,4 +1,4 @@
-// Rendering the answers: aligned text for people, CSV (RFC 4180 quoting) and JSON for programs.
+// Rendering the answers: aligned text for people, CSV (RFC 4180 quoting) and, through calc, JSON for programs.
 #include "cli/output.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/tables.h"
+#include "calc/writing/json.h"
 #include "cli/options.h"
 
 #ifndef BRIMLO_VERSION
@@ -19,153 +20,6 @@
 
 namespace cli {
 namespace {
-
-// --- JSON ---------------------------------------------------------------------------------
-
-// A JSON string: quotes, backslashes and control characters escaped, and any
-// byte that is not part of well-formed UTF-8 replaced by U+FFFD, so that the
-// document stays valid whatever the user typed.
-std::string json_string(const std::string& text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20 || c == 0x7f) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-            } else {
-                out += static_cast<char>(c);
-            }
-            ++i;
-            continue;
-        }
-        const std::size_t length = calc::utf8_length(std::string_view(text).substr(i));
-        if (length > 0) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xef\xbf\xbd";
-            ++i;
-        }
-    }
-    return out + "\"";
-}
-
-// The exact value of a float as a JSON number; null for an infinity or NaN, which JSON lacks.
-std::string json_number(double value) {
-    const std::string digits = calc::exact_decimal(value);
-    return digits.empty() ? "null" : digits;
-}
-
-// A JSON document written member by member, two spaces per level.
-class JsonWriter {
-public:
-    void open(const char* key, char bracket) {
-        start(key);
-        out_ += bracket;
-        first_ = true;
-        ++depth_;
-    }
-    void close(char bracket) {
-        --depth_;
-        if (!first_) newline();
-        out_ += bracket;
-        first_ = false;
-    }
-    void raw(const char* key, const std::string& json) {
-        start(key);
-        out_ += json;
-    }
-    void string(const char* key, const std::string& text) { raw(key, json_string(text)); }
-    void number(const char* key, double value) { raw(key, json_number(value)); }
-    std::string finish() { return out_ + "\n"; }
-
-private:
-    void start(const char* key) {
-        if (depth_ > 0) {
-            if (!first_) out_ += ',';
-            newline();
-        }
-        first_ = false;
-        if (key != nullptr) out_ += json_string(key) + ": ";
-    }
-    void newline() {
-        out_ += '\n';
-        out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
-    }
-    std::string out_;
-    int depth_ = 0;
-    bool first_ = true;
-};
-
-const char* label_of(const InputReading& reading) {
-    return calc::table_info(reading.table).rows[reading.row].label;
-}
-
-// An input as it was read: its label and row, or the free value as typed and as stored.
-void write_input(JsonWriter& json, const InputReading& reading, bool with_value) {
-    json.open(reading.key, '{');
-    if (reading.row >= 0) {
-        json.string("label", label_of(reading));
-        json.number("row", reading.row);
-    } else {
-        json.string("free", reading.free_text);
-    }
-    if (with_value) json.number("value", static_cast<double>(reading.value));
-    json.close('}');
-}
-
-const char* compression_form_name(CompressionForm form) {
-    switch (form) {
-    case CompressionForm::bytes_per_pixel: return "bytes-per-pixel";
-    case CompressionForm::stream_rate: return "stream-rate";
-    case CompressionForm::label: break;
-    }
-    return "label";
-}
-
-void write_audio_and_storage(JsonWriter& json, const Request& r) {
-    write_input(json, r.sample_rate, true);
-    write_input(json, r.sample_size, true);
-    write_input(json, r.channels, true);
-    json.open("time", '{');
-    if (r.time.row >= 0) {
-        json.string("label", label_of(r.time));
-        json.number("row", r.time.row);
-    } else {
-        json.string("free", r.time.free_text);
-    }
-    json.number("seconds", r.seconds);
-    json.close('}');
-    json.open("multiplier", '{');
-    json.string("text", r.multiplier_text);
-    json.number("value", static_cast<double>(r.multiplier));
-    json.close('}');
-    json.string("units", r.units_name);
-    if (r.capacity) json.string("fit", r.capacity_text);
-}
-
-void write_quantity(JsonWriter& json, const char* key, const std::string& text, float value) {
-    json.open(key, '{');
-    json.string("text", text);
-    json.number("value", static_cast<double>(value));
-    json.close('}');
-}
-
-void write_fit(JsonWriter& json, const Answer& a) {
-    if (!a.fit_seconds) return;
-    json.open("fits", '{');
-    json.string("text", calc::duration_text(*a.fit_seconds));
-    json.raw("seconds", std::to_string(*a.fit_seconds));
-    json.close('}');
-}
-
-// --- CSV and aligned text -----------------------------------------------------------------
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
 std::string csv_field(const std::string& text) {
@@ -189,10 +43,6 @@ std::string csv_line(const std::vector<std::string>& fields) {
 
 std::string csv_number(float value) { return calc::exact_decimal(static_cast<double>(value)); }
 
-std::string fits_text(std::uint64_t seconds) {
-    return calc::duration_text(seconds) + " (" + std::to_string(seconds) + " s)";
-}
-
 // Columns padded to their widest cell, two spaces apart; the last one is not padded.
 std::string aligned(const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;
@@ -211,7 +61,9 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
     return out;
 }
 
-std::string total_heading(const Request& r) { return std::string("Total for ") + label_of(r.time); }
+std::string total_heading(const Request& r) {
+    return std::string("Total for ") + calc::table_info(r.time.table).rows[r.time.row].label;
+}
 
 // The capacity as typed, its white space (a tab, a line break) shown as single spaces.
 std::string fits_heading(const std::string& capacity_text) {
@@ -254,7 +106,7 @@ std::string render_answer(const Request& r, const Answer& a) {
     case Format::text: {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
-        if (a.fit_seconds) out += "Fits: " + fits_text(*a.fit_seconds) + "\n";
+        if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
         return out;
     }
     case Format::csv: {
@@ -271,22 +123,7 @@ std::string render_answer(const Request& r, const Answer& a) {
     }
     case Format::json: break;
     }
-    JsonWriter json;
-    json.open(nullptr, '{');
-    json.open("inputs", '{');
-    write_input(json, r.preset, false);
-    write_input(json, r.frame_size, true);
-    write_input(json, r.frame_rate, true);
-    write_input(json, r.compression, true);
-    json.string("compression_form", compression_form_name(r.compression_form));
-    write_audio_and_storage(json, r);
-    json.close('}');
-    write_quantity(json, "video_rate", a.texts.video_rate, a.quantities.video_rate);
-    write_quantity(json, "audio_rate", a.texts.audio_rate, a.quantities.audio_rate);
-    write_quantity(json, "storage_total", a.texts.storage_total, a.quantities.storage_total);
-    write_fit(json, a);
-    json.close('}');
-    return json.finish();
+    return calc::answer_json(r, a);
 }
 
 std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
@@ -298,7 +135,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(fits_text(*row.answer.fit_seconds));
+            if (fit) cells.back().push_back(calc::fit_text(*row.answer.fit_seconds));
         }
         return aligned(cells);
     }
@@ -321,28 +158,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     }
     case Format::json: break;
     }
-    JsonWriter json;
-    json.open(nullptr, '{');
-    json.open("inputs", '{');
-    write_audio_and_storage(json, r);
-    json.close('}');
-    json.open("rows", '[');
-    for (const TableRow& row : rows) {
-        json.open(nullptr, '{');
-        json.open("preset", '{');
-        json.string("label", row.preset_label);
-        json.number("row", row.preset_row);
-        json.close('}');
-        // The audio rate is the same in every row; it is kept so that each row stands alone.
-        write_quantity(json, "video_rate", row.answer.texts.video_rate, row.answer.quantities.video_rate);
-        write_quantity(json, "audio_rate", row.answer.texts.audio_rate, row.answer.quantities.audio_rate);
-        write_quantity(json, "storage_total", row.answer.texts.storage_total, row.answer.quantities.storage_total);
-        write_fit(json, row.answer);
-        json.close('}');
-    }
-    json.close(']');
-    json.close('}');
-    return json.finish();
+    return calc::table_json(r, rows);
 }
 
 std::string render_list(const std::string& table_name) {

@@ -36,6 +36,14 @@ if [ "${1:-}" = windows ]; then
   )
 fi
 
+# `setup.sh web`: what `make web` and `make web-test` need: Debian's emscripten (its optimiser
+# runs under Node.js with node-acorn), a host compiler and zlib for the icon writer, and the two
+# browsers the page is tested in. npm comes with Debian's nodejs or with another Node.js build.
+if [ "${1:-}" = web ]; then
+  packages=(cmake make g++ zlib1g-dev emscripten node-acorn nodejs chromium firefox-esr fonts-dejavu-core)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

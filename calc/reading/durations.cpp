@@ -115,4 +115,8 @@ std::string duration_text(std::uint64_t seconds) {
     return out;
 }
 
+std::string fit_text(std::uint64_t seconds) {
+    return duration_text(seconds) + " (" + std::to_string(seconds) + " s)";
+}
+
 }  // namespace calc

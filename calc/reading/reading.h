@@ -147,4 +147,8 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
 // joined by single spaces; 0 reads "0 s". 90061 -> "1 d 1 h 1 min 1 s".
 std::string duration_text(std::uint64_t seconds);
 
+// The time that fits, as the command line's "Fits:" line and the page show it:
+// the words, then the seconds in brackets. 90061 -> "1 d 1 h 1 min 1 s (90061 s)".
+std::string fit_text(std::uint64_t seconds);
+
 }  // namespace calc

@@ -1,0 +1,194 @@
+// Writing JSON: valid strings whatever the bytes, exact numbers, and the members of an answer.
+#include "calc/writing/json.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "calc/exact/exact_number.h"
+#include "calc/reading/quoting.h"
+#include "calc/reading/reading.h"
+
+namespace calc {
+namespace {
+
+const char* label_of(const InputReading& reading) { return table_info(reading.table).rows[reading.row].label; }
+
+// An input as it was read: its label and row, or the free value as typed and as stored.
+void write_input(JsonWriter& json, const InputReading& reading, bool with_value) {
+    json.open(reading.key, '{');
+    if (reading.row >= 0) {
+        json.string("label", label_of(reading));
+        json.number("row", reading.row);
+    } else {
+        json.string("free", reading.free_text);
+    }
+    if (with_value) json.number("value", static_cast<double>(reading.value));
+    json.close('}');
+}
+
+const char* compression_form_name(CompressionForm form) {
+    switch (form) {
+    case CompressionForm::bytes_per_pixel: return "bytes-per-pixel";
+    case CompressionForm::stream_rate: return "stream-rate";
+    case CompressionForm::label: break;
+    }
+    return "label";
+}
+
+void write_audio_and_storage(JsonWriter& json, const Request& r) {
+    write_input(json, r.sample_rate, true);
+    write_input(json, r.sample_size, true);
+    write_input(json, r.channels, true);
+    json.open("time", '{');
+    if (r.time.row >= 0) {
+        json.string("label", label_of(r.time));
+        json.number("row", r.time.row);
+    } else {
+        json.string("free", r.time.free_text);
+    }
+    json.number("seconds", r.seconds);
+    json.close('}');
+    json.open("multiplier", '{');
+    json.string("text", r.multiplier_text);
+    json.number("value", static_cast<double>(r.multiplier));
+    json.close('}');
+    json.string("units", r.units_name);
+    if (r.capacity) json.string("fit", r.capacity_text);
+}
+
+void write_quantity(JsonWriter& json, const char* key, const std::string& text, float value) {
+    json.open(key, '{');
+    json.string("text", text);
+    json.number("value", static_cast<double>(value));
+    json.close('}');
+}
+
+void write_fit(JsonWriter& json, const Answer& a) {
+    if (!a.fit_seconds) return;
+    json.open("fits", '{');
+    json.string("text", duration_text(*a.fit_seconds));
+    json.raw("seconds", std::to_string(*a.fit_seconds));
+    json.close('}');
+}
+
+}  // namespace
+
+std::string json_string(const std::string& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20 || c == 0x7f) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8_length(std::string_view(text).substr(i));
+        if (length > 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xef\xbf\xbd";
+            ++i;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double value) {
+    const std::string digits = exact_decimal(value);
+    return digits.empty() ? "null" : digits;
+}
+
+void JsonWriter::open(const char* key, char bracket) {
+    start(key);
+    out_ += bracket;
+    first_ = true;
+    ++depth_;
+}
+
+void JsonWriter::close(char bracket) {
+    --depth_;
+    if (!first_) newline();
+    out_ += bracket;
+    first_ = false;
+}
+
+void JsonWriter::raw(const char* key, const std::string& json) {
+    start(key);
+    out_ += json;
+}
+
+void JsonWriter::start(const char* key) {
+    if (depth_ > 0) {
+        if (!first_) out_ += ',';
+        newline();
+    }
+    first_ = false;
+    if (key != nullptr) out_ += json_string(key) + ": ";
+}
+
+void JsonWriter::newline() {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+}
+
+void write_inputs(JsonWriter& json, const Request& r) {
+    json.open("inputs", '{');
+    write_input(json, r.preset, false);
+    write_input(json, r.frame_size, true);
+    write_input(json, r.frame_rate, true);
+    write_input(json, r.compression, true);
+    json.string("compression_form", compression_form_name(r.compression_form));
+    write_audio_and_storage(json, r);
+    json.close('}');
+}
+
+void write_results(JsonWriter& json, const Answer& a) {
+    write_quantity(json, "video_rate", a.texts.video_rate, a.quantities.video_rate);
+    write_quantity(json, "audio_rate", a.texts.audio_rate, a.quantities.audio_rate);
+    write_quantity(json, "storage_total", a.texts.storage_total, a.quantities.storage_total);
+    write_fit(json, a);
+}
+
+std::string answer_json(const Request& request, const Answer& answer) {
+    JsonWriter json;
+    json.open(nullptr, '{');
+    write_inputs(json, request);
+    write_results(json, answer);
+    json.close('}');
+    return json.finish();
+}
+
+std::string table_json(const Request& request, const std::vector<TableRow>& rows) {
+    JsonWriter json;
+    json.open(nullptr, '{');
+    json.open("inputs", '{');
+    write_audio_and_storage(json, request);
+    json.close('}');
+    json.open("rows", '[');
+    for (const TableRow& row : rows) {
+        json.open(nullptr, '{');
+        json.open("preset", '{');
+        json.string("label", row.preset_label);
+        json.number("row", row.preset_row);
+        json.close('}');
+        // The audio rate is the same in every row; it is kept so that each row stands alone.
+        write_results(json, row.answer);
+        json.close('}');
+    }
+    json.close(']');
+    json.close('}');
+    return json.finish();
+}
+
+}  // namespace calc

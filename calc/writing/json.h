@@ -1,0 +1,53 @@
+// Answers as JSON documents: the command line's --format json and the web page read the same members.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/reading/request.h"
+
+namespace calc {
+
+// A JSON string: quotes, backslashes and control characters escaped, and any
+// byte that is not part of well-formed UTF-8 replaced by U+FFFD, so that the
+// document stays valid whatever the user typed.
+std::string json_string(const std::string& text);
+
+// The exact decimal value of a double as a JSON number; null for an infinity
+// or NaN, which JSON lacks.
+std::string json_number(double value);
+
+// A JSON document written member by member, two spaces per level. A null key
+// writes an array element or the top-level value.
+class JsonWriter {
+public:
+    void open(const char* key, char bracket);
+    void close(char bracket);
+    void raw(const char* key, const std::string& json);
+    void string(const char* key, const std::string& text) { raw(key, json_string(text)); }
+    void number(const char* key, double value) { raw(key, json_number(value)); }
+    std::string finish() const { return out_ + "\n"; }
+
+private:
+    void start(const char* key);
+    void newline();
+    std::string out_;
+    int depth_ = 0;
+    bool first_ = true;
+};
+
+// The member "inputs": each input as it was read, its label and row or the
+// free value as typed, and the number behind it.
+void write_inputs(JsonWriter& json, const Request& request);
+
+// The members "video_rate", "audio_rate", "storage_total" (text and exact
+// value) and, with a capacity, "fits" (text and seconds).
+void write_results(JsonWriter& json, const Answer& answer);
+
+// One calculation: {"inputs": ..., "video_rate": ..., ...}.
+std::string answer_json(const Request& request, const Answer& answer);
+
+// The preset table: {"inputs": (audio and storage), "rows": [...]}.
+std::string table_json(const Request& request, const std::vector<TableRow>& rows);
+
+}  // namespace calc

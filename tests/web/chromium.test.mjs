@@ -1,0 +1,501 @@
+// The page in Debian's chromium: the window's texts and rules, the command line's digits and messages,
+// the address, the keyboard, offline use, accessibility and the layout on a phone and a desktop.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile, mkdir } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs';
+import { freeCase, generator, selectionCase } from './cases.mjs';
+import { jsonOutcome, labels, outcome } from './cli.mjs';
+import { differences } from './compare.mjs';
+import { serve } from './server.mjs';
+
+const seed = Number(process.env.BRIMLO_SEED ?? 20261224);
+const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A new context per test: its own storage and service workers. `problems` must stay empty.
+async function open(t, address = '', options = {}) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 }, ...options });
+  const page = await context.newPage();
+  const problems = watch(page, server.origin);
+  context.on('request', (request) => {
+    if (!request.url().startsWith(server.origin + '/')) problems.push(`request outside the origin: ${request.url()}`);
+  });
+  t.after(async () => {
+    await context.close();
+    assert.deepEqual(problems, [], 'console errors, page errors or requests to other origins');
+  });
+  await page.goto(server.origin + '/' + address);
+  await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+  return { page, context, problems };
+}
+
+// What the page shows now, without changing anything (applyInPage with no actions would clear the address).
+const state = (page) => page.evaluate(() => ({
+  outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
+  choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
+  texts: Object.fromEntries([...document.querySelectorAll('input')].filter((i) => i.closest('[hidden]') === null).map((i) => [i.id, i.value])),
+  messages: Object.fromEntries([...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => [m.id, m.textContent])),
+  notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+  hash: location.hash,
+}));
+
+const initialChoices = {
+  preset: 'NTSC 8-bit', 'frame-size': '720x486 (NTSC)', 'frame-rate': '29.97 fps', compression: '8-bit YUV',
+  'sample-rate': '48.0 KHz', 'sample-size': '16', channels: '2', time: '1 hour', units: 'Decimal Bytes',
+};
+const initialOutputs = {
+  'video-rate': '20.97 MBytes/sec', 'audio-rate': '192.00 KBytes/sec', 'storage-total': '76.20 GBytes', fits: '—',
+};
+
+describe('the window in the page', () => {
+  test('opens with the window\'s selections, labels and results', async (t) => {
+    const { page } = await open(t);
+    const s = await state(page);
+    assert.deepEqual(s.choices, initialChoices);
+    assert.deepEqual(s.outputs, initialOutputs);
+    assert.equal(s.texts.multiplier, '1');
+    assert.equal(s.texts.fit, '');
+    assert.equal(s.hash, '');
+    // Each choice lists its table's labels in row order, spaces kept as shown ("PAL  DV25", " 8").
+    const options = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('select')].map((s) =>
+      [s.id, [...s.options].filter((o) => !o.value.startsWith('free:')).map((o) => [o.value, o.text])])));
+    for (const [id, list] of Object.entries(options)) {
+      assert.deepEqual(list.map(([value]) => value), labels(id), id);
+      for (const [value, text] of list) assert.equal(text.replace(/\u00a0/g, ' '), value);
+    }
+  });
+
+  test('the page as built shows the opening selections and results before any script runs', async (t) => {
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(server.origin + '/');
+    const s = await state(page);
+    assert.deepEqual(s.choices, initialChoices);
+    assert.deepEqual(s.outputs, initialOutputs);
+    assert.equal(s.texts.multiplier, '1');
+  });
+
+  test('a preset sets the video choices; a video choice then makes it "(Custom)"; "(Custom)" changes none', async (t) => {
+    const { page } = await open(t);
+    await page.selectOption('#preset', 'PAL  DV50');
+    let s = await state(page);
+    assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression],
+      ['PAL  DV50', '720x576 (PAL)', '25 fps', 'DV50']);
+    await page.selectOption('#frame-rate', '30 fps');
+    s = await state(page);
+    assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression],
+      ['(Custom)', '720x576 (PAL)', '30 fps', 'DV50']);
+    assert.deepEqual(s.outputs, outcome(['--preset', 'PAL  DV50', '--frame-rate', '30 fps']).texts);
+
+    await page.selectOption('#preset', 'HDV 1080i');
+    await page.selectOption('#preset', '(Custom)');
+    s = await state(page);
+    assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression],
+      ['(Custom)', '1920x1080 (HD)', '29.97 fps', 'HDV 1080i']);
+    assert.equal(s.outputs['video-rate'], '3.13 MBytes/sec');
+  });
+
+  test('the multiplier is read as the window reads it, and takes only what its number field takes', async (t) => {
+    const { page } = await open(t);
+    const cases = [
+      ['2.5', '2.5', '190.50 GBytes'],
+      ['', '', '0.00 Bytes'],
+      ['0x10', '0x10', '0.00 Bytes'],
+      ['--', '--', '0.00 Bytes'],
+      ['e5', 'e5', '0.00 Bytes'],
+      ['1e400', '1e400', 'inf EBytes'],
+      ['-1', '-1', '-76198330368.00 Bytes'],
+      ['-0', '-0', '-0.00 Bytes'],
+      ['1,5', '15', '1.14 TBytes'],    // a comma is refused
+      ['2 x', '2', '152.40 GBytes'],   // so are spaces and other letters
+    ];
+    for (const [typed, kept, storage] of cases) {
+      await page.fill('#multiplier', '');
+      await page.locator('#multiplier').pressSequentially(typed);
+      const s = await state(page);
+      assert.equal(s.texts.multiplier, kept, typed);
+      assert.equal(s.outputs['storage-total'], storage, typed);
+      assert.equal(s.outputs['video-rate'], '20.97 MBytes/sec');
+    }
+    // A paste must be a plain decimal (surrounding space trimmed); it replaces the whole text.
+    const paste = (text) => page.evaluate((t) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', t);
+      document.getElementById('multiplier').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+    await paste(' 3.5 ');
+    assert.equal((await state(page)).texts.multiplier, '3.5');
+    for (const refused of ['abc', '1e5', '1,5', '0x10']) {
+      await paste(refused);
+      assert.equal((await state(page)).texts.multiplier, '3.5', refused);
+    }
+    assert.equal((await state(page)).outputs['storage-total'], '266.69 GBytes');
+  });
+});
+
+describe('the same texts as brimlo-rate', () => {
+  test('300 random selections', async (t) => {
+    const { page } = await open(t);
+    const g = generator(seed);
+    const cases = Array.from({ length: 300 }, () => selectionCase(g));
+    const states = await page.evaluate(applyInPage, cases.map((c) => c.actions));
+    for (const [i, c] of cases.entries()) {
+      const s = states[i];
+      const cli = jsonOutcome(c.args);
+      const found = differences(s, c.args, cli);
+      // The choices show what the program read: the preset's rows, "(Custom)" after a video choice.
+      const read = cli.inputs;
+      const expected = {
+        preset: c.customPicked ? '(Custom)' : read.preset.label,
+        'frame-size': read.frame_size.label,
+        'frame-rate': read.frame_rate.label,
+        compression: read.compression.label,
+      };
+      for (const [id, label] of Object.entries(expected)) {
+        if (s.choices[id] !== label) found.push(`${id} shows ${JSON.stringify(s.choices[id])}, brimlo-rate read ${JSON.stringify(label)}`);
+      }
+      assert.deepEqual(found, [], `case ${i} (seed ${seed}): ${JSON.stringify(c.args)}`);
+    }
+  });
+
+  test('300 random free values, some that do not read', async (t) => {
+    const { page } = await open(t);
+    const g = generator(seed + 1);
+    const cases = Array.from({ length: 300 }, () => freeCase(g));
+    const states = await page.evaluate(applyInPage, cases.map((c) => c.actions));
+    let refused = 0;
+    for (const [i, c] of cases.entries()) {
+      const s = states[i];
+      if (Object.keys(s.messages).length > 0) refused += 1;
+      assert.deepEqual(differences(s, c.args), [], `case ${i} (seed ${seed + 1}): ${JSON.stringify(c.args)}`);
+    }
+    assert.ok(refused > 30 && refused < 200, `${refused} of 300 cases had a message`);
+  });
+});
+
+describe('the address', () => {
+  test('a link reproduces its inputs, free values included', async (t) => {
+    const { page } = await open(t, '#preset=HDV+1080i&channels=4&sample-size=24&fit=256GB');
+    let s = await state(page);
+    assert.deepEqual(s.outputs, {
+      'video-rate': '3.13 MBytes/sec', 'audio-rate': '576.00 KBytes/sec', 'storage-total': '13.32 GBytes',
+      fits: '19 h 12 min 50 s (69170 s)',
+    });
+    assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices.compression, s.choices['sample-size'], s.choices.channels],
+      ['HDV 1080i', '1920x1080 (HD)', 'HDV 1080i', '24', '4']);
+    assert.equal(s.texts.fit, '256GB');
+
+    await page.goto(server.origin + '/#frame-size=3840x2160&frame-rate=23.976&stream-rate=150Mbit%2Fs&duration=90m');
+    await page.waitForFunction(() => document.getElementById('stream-rate-text').value === '150Mbit/s');
+    s = await state(page);
+    assert.deepEqual(s.outputs, {
+      'video-rate': '18.75 MBytes/sec', 'audio-rate': '192.00 KBytes/sec', 'storage-total': '102.29 GBytes', fits: '—',
+    });
+    assert.deepEqual([s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression, s.choices.time],
+      ['free:frame-size', 'free:frame-rate', 'free:stream-rate', 'free:duration']);
+    assert.deepEqual([s.texts['frame-size-text'], s.texts['frame-rate-text'], s.texts['duration-text']], ['3840x2160', '23.976', '90m']);
+    assert.equal(s.choices.preset, '(Custom)');
+  });
+
+  test('each change is an entry of the history, and Back restores the inputs before it', async (t) => {
+    const { page } = await open(t, '#preset=PAL++DV25');
+    await page.selectOption('#channels', '8');
+    await page.locator('#multiplier').fill('2');
+    await page.locator('#multiplier').press('Tab');
+    await page.waitForFunction(() => location.hash === '#preset=PAL++DV25&channels=8&multiplier=2');
+    const changed = await state(page);
+    assert.deepEqual(changed.outputs, outcome(['--preset=PAL  DV25', '--channels=8', '--multiplier=2']).texts);
+
+    await page.goBack();
+    let s = await state(page);
+    assert.equal(s.texts.multiplier, '1');
+    assert.equal(s.choices.channels, '8');
+    assert.deepEqual(s.outputs, outcome(['--preset=PAL  DV25', '--channels=8']).texts);
+    await page.goBack();
+    s = await state(page);
+    assert.deepEqual([s.choices.preset, s.choices.channels, s.hash], ['PAL  DV25', '2', '#preset=PAL++DV25']);
+    assert.deepEqual(s.outputs, outcome(['--preset=PAL  DV25']).texts);
+    await page.goForward();
+    await page.goForward();
+    assert.deepEqual((await state(page)).outputs, changed.outputs);
+
+    // Two choices within one frame are two entries all the same.
+    await page.evaluate(() => {
+      for (const [id, value] of [['channels', '4'], ['time', '1 day']]) {
+        const choice = document.getElementById(id);
+        choice.value = value;
+        choice.dispatchEvent(new Event('change'));
+      }
+    });
+    await page.waitForFunction(() => location.hash.includes('time='));
+    await page.goBack();
+    s = await state(page);
+    assert.deepEqual([s.choices.channels, s.choices.time], ['4', '1 hour']);
+  });
+
+  test('a value in a link that does not read gets brimlo-rate\'s message at its field', async (t) => {
+    const links = [
+      ['frame-size', 'abc', 'frame-size-message'],
+      ['preset', 'xyz', 'preset-message'],
+      ['duration', '1h1h', 'time-message'],
+      ['channels', '2000', 'channels-message'],
+      ['units', 'furlongs', 'units-message'],
+      ['stream-rate', '150', 'compression-message'],
+      ['fit', '0', 'fit-message'],
+    ];
+    const { page } = await open(t);
+    for (const [field, text, id] of links) {
+      const address = `#${field}=${encodeURIComponent(text)}` + (field === 'channels' ? '' : '&channels=6');
+      await page.goto(`${server.origin}/${address}`);
+      await page.waitForFunction((i) => !document.getElementById(i).hidden, id);
+      const s = await state(page);
+      const cli = outcome([`--${field}=${text}`]);
+      assert.equal(cli.status, 2);
+      assert.deepEqual(s.messages, { [id]: cli.message }, field);
+      assert.deepEqual(Object.values(s.outputs), ['—', '—', '—', '—']);
+      if (field !== 'channels') assert.equal(s.choices.channels, '6', 'the other inputs of the link still show');
+      assert.equal(await page.getAttribute(`#${id.replace('-message', '')}`, 'aria-invalid'), 'true');
+    }
+    // Two compression forms: the message of the combination, at the compression.
+    await page.goto(`${server.origin}/#compression=DV25&bytes-per-pixel=2&foo=1`);
+    await page.waitForFunction(() => !document.getElementById('compression-message').hidden);
+    const s = await state(page);
+    assert.equal(s.messages['compression-message'], outcome(['--compression=DV25', '--bytes-per-pixel=2']).message);
+    assert.equal(s.notice, 'Not read from the address: "foo"');
+  });
+
+  test('valid inputs without an answer: brimlo-rate\'s message, and the results that stand', async (t) => {
+    const { page } = await open(t);
+    // A rate beyond the float range times a zero multiplier: the total is not a number.
+    await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38&multiplier=0`);
+    await page.waitForFunction(() => !document.getElementById('multiplier-message').hidden);
+    let s = await state(page);
+    const nan = outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38', '--multiplier=0']);
+    assert.equal(nan.status, 1);
+    assert.deepEqual(s.messages, { 'multiplier-message': nan.message });
+    assert.deepEqual(Object.values(s.outputs), ['—', '—', '—', '—']);
+    // No time fits a zero multiplier: the three results show, the capacity gets the message.
+    await page.goto(`${server.origin}/#multiplier=0&fit=1GB`);
+    await page.waitForFunction(() => !document.getElementById('fit-message').hidden);
+    s = await state(page);
+    assert.deepEqual(s.messages, { 'fit-message': outcome(['--multiplier=0', '--fit=1GB']).message });
+    assert.deepEqual(s.outputs, { ...outcome(['--multiplier=0']).texts, fits: '—' });
+    assert.equal(s.outputs['storage-total'], '0.00 Bytes');
+    // An infinite total reads as the command line prints it.
+    await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38`);
+    await page.waitForFunction(() => document.getElementById('storage-total').textContent === 'inf EBytes');
+    assert.deepEqual((await state(page)).outputs, outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38']).texts);
+  });
+
+  test('a link never runs or injects what it holds', async (t) => {
+    const { page, problems } = await open(t);
+    let dialogs = 0;
+    page.on('dialog', (dialog) => { dialogs += 1; dialog.dismiss(); });
+    const payloads = {
+      preset: '<img src=x onerror=alert(1)>',
+      'frame-size': '"><script>alert(2)</script>',
+      'sample-rate': '<b onmouseover=alert(3)>48</b>',
+      bogus: '<img src=y onerror=alert(4)>',
+    };
+    await page.goto(`${server.origin}/#${new URLSearchParams(payloads)}`);
+    await page.waitForFunction(() => !document.getElementById('preset-message').hidden);
+    const s = await state(page);
+    assert.equal(s.messages['preset-message'], outcome([`--preset=${payloads.preset}`]).message);
+    assert.equal(s.messages['frame-size-message'], outcome([`--frame-size=${payloads['frame-size']}`]).message);
+    assert.equal(s.messages['sample-rate-message'], outcome([`--sample-rate=${payloads['sample-rate']}`]).message);
+    const injected = await page.evaluate(() => document.querySelectorAll('body script, img:not([src="logo.png"]), b, .message *, .notice *').length);
+    assert.equal(injected, 0);
+    await page.hover('#sample-rate-message');
+    assert.equal(dialogs, 0);
+    // The policy refuses any script that is not one of the page's own, and allows no inline one.
+    const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+    assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval' 'sha256-[^']+'; style-src 'sha256-[^']+';/);
+    assert.doesNotMatch(policy, /unsafe-inline|\*|https?:/);
+    const refused = await page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (event) => resolve(event.violatedDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = true';
+      document.body.append(script);
+    }));
+    assert.equal(refused, 'script-src-elem');
+    assert.equal(await page.evaluate(() => window.ran), undefined);
+    problems.splice(0, problems.length, ...problems.filter((p) => !p.includes('Content Security Policy')));
+    assert.ok(!server.requests.some((path) => path === '/x' || path === '/y'));
+  });
+});
+
+describe('use', () => {
+  test('from the keyboard alone', async (t) => {
+    const { page, context } = await open(t);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+    const focused = () => page.evaluate(() => document.activeElement?.id || document.activeElement?.className);
+    await page.keyboard.press('Tab');  // the logo
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'preset');
+    for (let i = 0; i < 12; i++) await page.keyboard.press('ArrowDown');  // "NTSC 8-bit" to "HDV 1080i"
+    assert.equal((await state(page)).choices.preset, 'HDV 1080i');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'frame-size');
+    await page.keyboard.press('End');  // "Other frame size…": its field opens and takes the focus
+    assert.equal(await focused(), 'frame-size-text');
+    await page.keyboard.type('3840x2160');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'frame-rate');
+    for (let i = 0; i < 4; i++) await page.keyboard.press('Tab');  // compression, the video rate's copy button, sample rate, bits
+    assert.equal(await focused(), 'sample-size');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');  // channels, then the audio rate's copy button
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'time');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'multiplier');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('2');
+    await page.keyboard.press('Tab');
+    const s = await state(page);
+    const expected = outcome(['--preset=HDV 1080i', '--frame-size=3840x2160', '--sample-size=20', '--multiplier=2']).texts;
+    assert.deepEqual(s.outputs, expected);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.copy), 'storage-total');
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    assert.notEqual(outline, 'none', 'the focus is visible');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected['storage-total']);
+    assert.equal(await page.textContent('button[data-copy="storage-total"]'), 'Copied');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'time');
+  });
+
+  test('each result copies with one click', async (t) => {
+    const { page, context } = await open(t, '#fit=1TB');
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+    for (const [id, text] of Object.entries({ ...initialOutputs, fits: '13 h 7 min 25 s (47245 s)' })) {
+      await page.click(`button[data-copy="${id}"]`);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text, id);
+    }
+  });
+
+  test('the manifest names the icons made from the artwork; the page keeps no cookie or storage', async (t) => {
+    const { page } = await open(t, '#channels=4');
+    const found = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all([...manifest.icons, { src: 'logo.png', sizes: '252x34' }].map(async (icon) => {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode();
+        return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
+      }));
+      return { name: manifest.name, start: manifest.start_url, icons, cookie: document.cookie, stored: localStorage.length + sessionStorage.length };
+    });
+    assert.equal(found.name, 'Brimlo Data Rate Calculator');
+    assert.equal(found.start, './');
+    for (const [declared, actual] of found.icons) assert.equal(actual, declared);
+    assert.deepEqual([found.cookie, found.stored], ['', 0]);
+  });
+
+  test('after one visit the page opens offline, a link included', async (t) => {
+    const own = await serve(site);
+    const context = await browser.newContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    const problems = watch(page, own.origin);
+    await page.goto(own.origin + '/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await own.close();
+    const before = own.requests.length;
+    await page.goto(own.origin + '/#preset=HDV+720p&units=bits');
+    await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+    const s = await state(page);
+    assert.deepEqual(s.outputs, outcome(['--preset=HDV 720p', '--units=bits']).texts);
+    assert.equal(s.outputs['video-rate'], '19.00 Mbits/sec');
+    assert.equal(own.requests.length, before, 'nothing reached the server');
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('accessibility and layout', () => {
+  const states = [
+    ['the opening state', ''],
+    ['free values open and messages shown', '#frame-size=abc&stream-rate=150Mbit%2Fs&duration=1h1h&fit=zero&bogus=1'],
+    ['every result and the time that fits', '#preset=2K+(1556)&units=binary&fit=2TB'],
+    ['the longest results', '#multiplier=-1e20&frame-size=16384x16384&units=binary&fit=1TB'],
+    ['a long value that does not read', '#sample-rate=%3Ca+very+long+value+that+is+no+label+of+the+choice%3E'],
+  ];
+  for (const colorScheme of ['light', 'dark']) {
+    test(`axe-core finds no violations (${colorScheme})`, async (t) => {
+      for (const viewport of [{ width: 360, height: 740 }, { width: 1280, height: 800 }]) {
+        const { page } = await open(t, '', { viewport, colorScheme });
+        for (const [name, address] of states) {
+          await page.goto(server.origin + '/' + address);
+          await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+          await page.evaluate(axeSource);
+          const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+          const violations = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+          assert.deepEqual(violations, [], `${name} at ${viewport.width}px`);
+        }
+      }
+    });
+  }
+
+  test('no horizontal scrolling from 320 px, nothing overlaps; screenshots', async (t) => {
+    if (shots) await mkdir(shots, { recursive: true });
+    for (const viewport of [{ width: 320, height: 640 }, { width: 360, height: 740 }, { width: 1280, height: 800 }]) {
+      const { page } = await open(t, '', { viewport });
+      for (const [name, address] of states) {
+        await page.goto(server.origin + '/' + address);
+        await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+        const layout = await page.evaluate(() => {
+          const boxes = [...document.querySelectorAll('label, select, input, output, button, legend, .message, .notice, h1, .logo img')]
+            .filter((e) => e.getClientRects().length > 0 && e.closest('[hidden]') === null)
+            .map((e) => ({ e, r: e.getBoundingClientRect(), name: e.id || e.htmlFor || e.textContent.slice(0, 20) }));
+          const overlaps = [];
+          for (let i = 0; i < boxes.length; i++) {
+            for (let j = i + 1; j < boxes.length; j++) {
+              const a = boxes[i].r, b = boxes[j].r;
+              const inside = boxes[i].e.contains(boxes[j].e) || boxes[j].e.contains(boxes[i].e);
+              if (!inside && a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1) {
+                overlaps.push(`${boxes[i].name} / ${boxes[j].name}`);
+              }
+            }
+          }
+          const width = document.documentElement.clientWidth;
+          return {
+            scroll: document.documentElement.scrollWidth - width,
+            outside: boxes.filter((b) => b.r.left < 0 || b.r.right > width + 0.5).map((b) => b.name),
+            cut: [...document.querySelectorAll('select, output, .message, .notice, label, legend, h1')]
+              .filter((e) => e.closest('[hidden]') === null && e.scrollWidth > e.clientWidth + 1)
+              .map((e) => e.id || e.textContent.slice(0, 20)),
+            overlaps,
+          };
+        });
+        assert.equal(layout.scroll, 0, `${name} at ${viewport.width}px scrolls sideways`);
+        assert.deepEqual(layout.outside, [], `${name} at ${viewport.width}px`);
+        assert.deepEqual(layout.overlaps, [], `${name} at ${viewport.width}px`);
+        assert.deepEqual(layout.cut, [], `${name} at ${viewport.width}px`);
+        if (shots && viewport.width !== 320) {
+          const file = `${viewport.width}x${viewport.height}-${states.findIndex(([n]) => n === name)}.png`;
+          await page.screenshot({ path: join(shots, file), fullPage: viewport.width < 400 });
+        }
+      }
+    }
+  });
+});

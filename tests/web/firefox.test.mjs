@@ -1,0 +1,102 @@
+// The page in Debian's firefox-esr, driven through WebDriver BiDi: a second engine gives the same texts as
+// brimlo-rate, keeps the window's rules, shows a link's messages, and opens offline after one visit.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { applyInPage, launchFirefox, site, watch } from './browsers.mjs';
+import { freeCase, generator, selectionCase } from './cases.mjs';
+import { jsonOutcome, outcome } from './cli.mjs';
+import { differences } from './compare.mjs';
+import { serve } from './server.mjs';
+
+const seed = Number(process.env.BRIMLO_SEED ?? 20261224) + 100;
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site);
+  browser = await launchFirefox();
+});
+after(async () => {
+  await (browser?.closeAll ?? browser?.close)?.call(browser);
+  await server?.close();
+});
+
+async function open(t, address = '') {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 740 });
+  const problems = watch(page, server.origin);
+  t.after(async () => {
+    await context.close();
+    assert.deepEqual(problems, [], 'console errors, page errors or requests to other origins');
+  });
+  await page.goto(server.origin + '/' + address);
+  await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+  return page;
+}
+
+test('opens with the window\'s selections and results; a video choice after a preset makes it "(Custom)"', async (t) => {
+  const page = await open(t);
+  let [s] = await page.evaluate(applyInPage, [[]]);
+  assert.deepEqual(Object.values(s.outputs), ['20.97 MBytes/sec', '192.00 KBytes/sec', '76.20 GBytes', '—']);
+  assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression],
+    ['NTSC 8-bit', '720x486 (NTSC)', '29.97 fps', '8-bit YUV']);
+  [s] = await page.evaluate(applyInPage, [[{ select: '#preset', value: 'PAL  DV50' }, { select: '#frame-rate', value: '30 fps' }]]);
+  assert.deepEqual([s.choices.preset, s.choices['frame-size'], s.choices['frame-rate'], s.choices.compression],
+    ['(Custom)', '720x576 (PAL)', '30 fps', 'DV50']);
+});
+
+test('300 random selections and 300 random free values give brimlo-rate\'s texts and messages', async (t) => {
+  const page = await open(t);
+  const g = generator(seed);
+  const selections = Array.from({ length: 300 }, () => selectionCase(g));
+  const frees = Array.from({ length: 300 }, () => freeCase(g));
+  const states = await page.evaluate(applyInPage, [...selections, ...frees].map((c) => c.actions));
+  for (const [i, c] of selections.entries()) {
+    const s = states[i];
+    const cli = jsonOutcome(c.args);
+    const found = differences(s, c.args, cli);
+    const read = cli.inputs;
+    const preset = c.customPicked ? '(Custom)' : read.preset.label;
+    if (s.choices.preset !== preset) found.push(`the preset shows ${s.choices.preset}, brimlo-rate read ${preset}`);
+    assert.deepEqual(found, [], `selections ${i} (seed ${seed}): ${JSON.stringify(c.args)}`);
+  }
+  for (const [i, c] of frees.entries()) {
+    const s = states[300 + i];
+    assert.deepEqual(differences(s, c.args), [], `free values ${i} (seed ${seed}): ${JSON.stringify(c.args)}`);
+  }
+});
+
+test('a link reproduces its inputs; a value that does not read gets its message, as text', async (t) => {
+  const page = await open(t, '#preset=HDV+1080i&channels=4&sample-size=24&fit=256GB');
+  let s = await page.evaluate(() => [...document.querySelectorAll('output')].map((o) => o.textContent));
+  assert.deepEqual(s, ['3.13 MBytes/sec', '576.00 KBytes/sec', '13.32 GBytes', '19 h 12 min 50 s (69170 s)']);
+  const payload = '<img src=x onerror=alert(1)>';
+  await page.goto(`${server.origin}/#frame-size=${encodeURIComponent(payload)}`);
+  await page.waitForFunction(() => !document.getElementById('frame-size-message').hidden);
+  s = await page.evaluate(() => ({
+    message: document.getElementById('frame-size-message').textContent,
+    injected: document.querySelectorAll('.message *, img:not([src="logo.png"])').length,
+  }));
+  assert.equal(s.message, outcome([`--frame-size=${payload}`]).message);
+  assert.equal(s.injected, 0);
+});
+
+test('after one visit the page opens offline', async (t) => {
+  const own = await serve(site);
+  const page = await browser.newPage();
+  const problems = watch(page, own.origin);
+  t.after(() => page.close());
+  await page.goto(own.origin + '/');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await own.close();
+  const before = own.requests.length;
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
+  const s = await page.evaluate(() => [...document.querySelectorAll('output')].map((o) => o.textContent));
+  assert.deepEqual(s, ['20.97 MBytes/sec', '192.00 KBytes/sec', '76.20 GBytes', '—']);
+  assert.equal(own.requests.length, before, 'nothing reached the server');
+  assert.deepEqual(problems, []);
+});

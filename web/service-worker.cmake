@@ -1,0 +1,17 @@
+# Writes the service worker from its template: the site's files and a cache name made from their contents.
+# cmake -DSITE=dir -DFILES=a,b,... -DTEMPLATE=sw.js.in -DOUTPUT=sw.js -P service-worker.cmake
+cmake_policy(VERSION 3.25)
+string(REPLACE "," ";" files "${FILES}")
+list(SORT files)
+set(digests "")
+set(names "")
+foreach(file IN LISTS files)
+  file(SHA256 ${file} digest)
+  file(RELATIVE_PATH name ${SITE} ${file})
+  string(APPEND digests "${name} ${digest}\n")
+  list(APPEND names "  './${name}',")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 BRIMLO_CACHE_VERSION)
+list(JOIN names "\n" BRIMLO_CACHED_FILES)
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
