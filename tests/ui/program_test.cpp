@@ -303,29 +303,7 @@ TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
     }
 }
 
-// A stand-in for the desktop's opener: appends each argument it gets as a line.
-class StubOpener {
-public:
-    StubOpener() {
-        const std::string script = dir.path() + "/xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";
-        chmod(script.c_str(), 0755);
-    }
-    std::string log() const { return dir.path() + "/opened"; }
-    std::string path_variable() const { return dir.path() + ":/usr/bin:/bin"; }
-
-    // Waits for `count` lines, then watches a little longer for more: an absence needs some wait.
-    std::vector<std::string> lines_once(std::size_t count) const {
-        const double deadline = uitest::seconds_now() + 10.0;
-        while (uitest::read_lines(log()).size() < count && uitest::seconds_now() < deadline) settle(0.01);
-        settle(0.3);
-        return uitest::read_lines(log());
-    }
-
-private:
-    static void settle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-    uitest::TempDir dir;
-};
+using uitest::StubOpener;
 
 TEST(Logo, OpensTheMakersAddressOncePerClickAndNotOnAPressTakenOff) {
     XClient x;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -527,6 +528,20 @@ std::vector<std::string> read_lines(const std::string& path) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+StubOpener::StubOpener() {
+    const std::string script = dir_.path() + "/xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";
+    chmod(script.c_str(), 0755);
+}
+
+std::vector<std::string> StubOpener::lines_once(std::size_t count, double seconds, double linger) const {
+    const double deadline = seconds_now() + seconds;
+    while (read_lines(log()).size() < count && seconds_now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::duration<double>(linger));
+    return read_lines(log());
 }
 
 }  // namespace uitest

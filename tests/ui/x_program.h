@@ -161,4 +161,20 @@ std::vector<std::string> read_lines(const std::string& path);
 
 double seconds_now();
 
+// A stand-in for the desktop's opener (xdg-open, which Wine's browser launcher runs too):
+// it appends each argument it gets to a log, one a line. Put path_variable() in PATH.
+class StubOpener {
+public:
+    StubOpener();
+    std::string log() const { return dir_.path() + "/opened"; }
+    std::string path_variable() const { return dir_.path() + ":/usr/bin:/bin"; }
+
+    // Waits up to `seconds` for `count` lines, then watches `linger` seconds longer for
+    // more: an absence needs some wait.
+    std::vector<std::string> lines_once(std::size_t count, double seconds = 10.0, double linger = 0.3) const;
+
+private:
+    TempDir dir_;
+};
+
 }  // namespace uitest

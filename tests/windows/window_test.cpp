@@ -315,28 +315,7 @@ TEST(WindowsWindow, ShowsTheResultsAndAPresetPickedWithTheKeysChangesThemThenEsc
     EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
 }
 
-// A stand-in for the desktop's opener, which Wine's browser launcher runs: it logs its arguments.
-class StubOpener {
-public:
-    StubOpener() {
-        const std::string script = dir_.path() + "/xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";
-        chmod(script.c_str(), 0755);
-    }
-    std::string log() const { return dir_.path() + "/opened"; }
-    std::string path_variable() const { return dir_.path() + ":/usr/bin:/bin"; }
-
-    // Waits for `count` lines, then watches a while longer for more.
-    std::vector<std::string> lines_once(std::size_t count) const {
-        const double deadline = uitest::seconds_now() + 15.0;
-        while (uitest::read_lines(log()).size() < count && uitest::seconds_now() < deadline) settle(0.02);
-        settle(1.5);
-        return uitest::read_lines(log());
-    }
-
-private:
-    uitest::TempDir dir_;
-};
+using uitest::StubOpener;
 
 TEST(WindowsWindow, AClickOnTheLogoOpensTheMakersAddressOnce) {
     XClient x;
@@ -347,7 +326,7 @@ TEST(WindowsWindow, AClickOnTheLogoOpensTheMakersAddressOnce) {
     ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
     p.click(logo_x, logo_y);
     p.pointer_away();
-    EXPECT_EQ(opener.lines_once(1), std::vector<std::string>{BRIMLO_TEST_HOME_URL});
+    EXPECT_EQ(opener.lines_once(1, 15.0, 1.5), std::vector<std::string>{BRIMLO_TEST_HOME_URL});
     p.take_focus();
     p.key(XK_Escape);
     EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
