@@ -8,15 +8,14 @@ set(brimlo_fltk_sha256 135b5e713676126fc569aebd4e073c02146e00ef1eafc01aac2ab5996
 # Raise when the recipe below changes, so that caches built by the old one are not used.
 set(brimlo_fltk_recipe 1)
 
+# The archive by name, or (empty) looked for where it usually is: see below.
 if(DEFINED ENV{BRIMLO_FLTK_SOURCE} AND NOT "$ENV{BRIMLO_FLTK_SOURCE}" STREQUAL "")
   set(brimlo_fltk_default $ENV{BRIMLO_FLTK_SOURCE})
 else()
-  cmake_path(ABSOLUTE_PATH PROJECT_SOURCE_DIR NORMALIZE OUTPUT_VARIABLE brimlo_root)
-  cmake_path(GET brimlo_root PARENT_PATH brimlo_parent)
-  set(brimlo_fltk_default ${brimlo_parent}/shared/third_party/fltk-1.3.8.tar.gz)
+  set(brimlo_fltk_default "")
 endif()
-set(BRIMLO_FLTK_SOURCE ${brimlo_fltk_default} CACHE FILEPATH
-    "FLTK 1.3.8 source archive for the Windows build (environment: BRIMLO_FLTK_SOURCE)")
+set(BRIMLO_FLTK_SOURCE "${brimlo_fltk_default}" CACHE FILEPATH
+    "FLTK 1.3.8 source archive for the Windows build (environment: BRIMLO_FLTK_SOURCE); empty: looked for")
 
 # Beside the fresh-Debian check's cache where this user may write there, else in the home folder.
 if(DEFINED ENV{BRIMLO_WINDOWS_CACHE} AND NOT "$ENV{BRIMLO_WINDOWS_CACHE}" STREQUAL "")
@@ -37,19 +36,48 @@ set(BRIMLO_WINDOWS_CACHE ${brimlo_cache_default} CACHE PATH
     "Where the Windows toolkit build is kept between builds (environment: BRIMLO_WINDOWS_CACHE)")
 
 # --- The source: there, and the pinned one ---------------------------------------------------
+# Unless named, it is shared/third_party/fltk-1.3.8.tar.gz beside this repository or beside a folder
+# above it, else the copy an earlier build kept in the cache; a clone elsewhere (a CI run in a
+# temporary folder) then still finds it. It is needed only while the cache has no build of it.
+string(SUBSTRING ${brimlo_fltk_sha256} 0 16 source_key)
+set(brimlo_fltk_kept ${BRIMLO_WINDOWS_CACHE}/sources/fltk-1.3.8-${source_key}.tar.gz)
+if(BRIMLO_FLTK_SOURCE)
+  set(brimlo_fltk_candidates ${BRIMLO_FLTK_SOURCE})
+else()
+  set(brimlo_fltk_candidates)
+  cmake_path(ABSOLUTE_PATH PROJECT_SOURCE_DIR NORMALIZE OUTPUT_VARIABLE dir)
+  cmake_path(GET dir PARENT_PATH parent)
+  while(NOT parent STREQUAL dir)
+    list(APPEND brimlo_fltk_candidates ${parent}/shared/third_party/fltk-1.3.8.tar.gz)
+    set(dir ${parent})
+    cmake_path(GET dir PARENT_PATH parent)
+  endwhile()
+  list(APPEND brimlo_fltk_candidates ${brimlo_fltk_kept})
+endif()
 string(CONCAT brimlo_fltk_hint "Give the archive with -DBRIMLO_FLTK_SOURCE=/path/fltk-1.3.8.tar.gz or the environment "
                      "variable BRIMLO_FLTK_SOURCE: the toolkit's tag release-1.3.8 "
                      "(commit 3600522ae7d2244b69552458e4d82f869a36067b) as `git archive "
                      "--prefix=fltk-1.3.8/ release-1.3.8 | gzip -9n`, SHA-256 ${brimlo_fltk_sha256}.")
-if(NOT EXISTS ${BRIMLO_FLTK_SOURCE} OR IS_DIRECTORY ${BRIMLO_FLTK_SOURCE})
-  message(FATAL_ERROR "The Windows build needs the FLTK 1.3.8 source archive, and there is no file "
-                      "${BRIMLO_FLTK_SOURCE}. ${brimlo_fltk_hint}")
+set(brimlo_fltk_archive "")
+foreach(candidate IN LISTS brimlo_fltk_candidates)
+  if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+    set(brimlo_fltk_archive ${candidate})
+    break()
+  endif()
+endforeach()
+if(brimlo_fltk_archive)
+  file(SHA256 ${brimlo_fltk_archive} brimlo_fltk_found)
+  if(NOT brimlo_fltk_found STREQUAL brimlo_fltk_sha256)
+    message(FATAL_ERROR "${brimlo_fltk_archive} is not the FLTK 1.3.8 source archive this build expects: "
+                        "its SHA-256 is ${brimlo_fltk_found}. ${brimlo_fltk_hint}")
+  endif()
+  if(NOT EXISTS ${brimlo_fltk_kept})
+    file(MAKE_DIRECTORY ${BRIMLO_WINDOWS_CACHE}/sources)
+    file(COPY_FILE ${brimlo_fltk_archive} ${brimlo_fltk_kept}.part)
+    file(RENAME ${brimlo_fltk_kept}.part ${brimlo_fltk_kept})
+  endif()
 endif()
-file(SHA256 ${BRIMLO_FLTK_SOURCE} brimlo_fltk_found)
-if(NOT brimlo_fltk_found STREQUAL brimlo_fltk_sha256)
-  message(FATAL_ERROR "${BRIMLO_FLTK_SOURCE} is not the FLTK 1.3.8 source archive this build expects: "
-                      "its SHA-256 is ${brimlo_fltk_found}. ${brimlo_fltk_hint}")
-endif()
+list(JOIN brimlo_fltk_candidates ", " brimlo_fltk_looked)
 
 # --- The toolchain's fingerprint: what the toolkit's objects depend on -------------------------
 set(brimlo_fltk_options
@@ -72,7 +100,6 @@ foreach(file ${CMAKE_CXX_COMPILER} ${CMAKE_AR} ${cc1plus} ${cc1} ${brimlo_mingw_
   endif()
 endforeach()
 string(SHA256 brimlo_toolchain_hash "${brimlo_fingerprint}")
-string(SUBSTRING ${brimlo_fltk_sha256} 0 16 source_key)
 string(SUBSTRING ${brimlo_toolchain_hash} 0 16 toolchain_key)
 set(brimlo_fltk_dir ${BRIMLO_WINDOWS_CACHE}/fltk-1.3.8-${source_key}-mingw-x64-${toolchain_key})
 
@@ -85,14 +112,19 @@ endif()
 if(EXISTS ${brimlo_fltk_dir}/lib/libfltk.a)
   message(STATUS "FLTK for Windows: ${brimlo_fltk_dir}")
 else()
+  if(NOT brimlo_fltk_archive)
+    file(LOCK ${brimlo_fltk_dir}.lock RELEASE)
+    message(FATAL_ERROR "The Windows build needs the FLTK 1.3.8 source archive, and there is none of it at "
+                        "${brimlo_fltk_looked}. ${brimlo_fltk_hint}")
+  endif()
   message(STATUS "FLTK for Windows: building it once into ${brimlo_fltk_dir}")
   set(work ${brimlo_fltk_dir}.part)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
-  file(ARCHIVE_EXTRACT INPUT ${BRIMLO_FLTK_SOURCE} DESTINATION ${work})
+  file(ARCHIVE_EXTRACT INPUT ${brimlo_fltk_archive} DESTINATION ${work})
   set(src ${work}/fltk-1.3.8)
   if(NOT EXISTS ${src}/FL/Fl.H)
-    message(FATAL_ERROR "${BRIMLO_FLTK_SOURCE} holds no fltk-1.3.8/FL/Fl.H")
+    message(FATAL_ERROR "${brimlo_fltk_archive} holds no fltk-1.3.8/FL/Fl.H")
   endif()
   # As many jobs as this process may use cores (nproc heeds the affinity mask), or JOBS.
   if(DEFINED ENV{JOBS} AND "$ENV{JOBS}" MATCHES "^[1-9][0-9]*$")

@@ -23,8 +23,11 @@ done
 start=$(date +%s)
 if [ "$windows" -eq 1 ]; then
   "$root/scripts/setup.sh" windows
-  # The clones are elsewhere: they take the toolkit's source from where this tree finds it.
-  export BRIMLO_FLTK_SOURCE=${BRIMLO_FLTK_SOURCE:-$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz}
+  # The clones are elsewhere: they take the toolkit's source from where this tree finds it, when it
+  # is there; otherwise the build looks for it itself (the cache keeps a copy).
+  if [ -z "${BRIMLO_FLTK_SOURCE:-}" ] && [ -f "$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz" ]; then
+    export BRIMLO_FLTK_SOURCE=$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz
+  fi
 else
   "$root/scripts/setup.sh"
 fi

@@ -5,7 +5,8 @@
 #                           prefix (make windows-test)
 # BRIMLO_WINDOWS_CACHE holds what does not change between runs: the toolkit's build and a fresh
 # Wine prefix (default /var/cache/brimlo-rate-calculator/windows, or ~/.cache/... when that is not
-# writable). BRIMLO_FLTK_SOURCE names the toolkit's source archive when it is not in ../shared/third_party.
+# writable). BRIMLO_FLTK_SOURCE names the toolkit's source archive when the build does not find it in
+# shared/third_party beside this tree or a folder above it, or in the cache's copy of an earlier build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
