@@ -67,16 +67,9 @@ void expect_fixed_size(const Program& p) {
     EXPECT_EQ(hints->max_height, 595);
 }
 
-// The artwork as _NET_WM_ICON carries it: ARGB, opaque where the image has no alpha.
+// The artwork as _NET_WM_ICON carries it.
 std::vector<unsigned long> as_argb(const resources::IconImage& icon) {
-    std::vector<unsigned long> argb;
-    for (int i = 0; i < icon.size * icon.size; ++i) {
-        const unsigned char* p = icon.pixels + i * icon.depth;
-        const unsigned long alpha = icon.depth == 4 ? p[3] : 0xffUL;
-        argb.push_back(alpha << 24 | static_cast<unsigned long>(p[0]) << 16 | static_cast<unsigned long>(p[1]) << 8 |
-                       p[2]);
-    }
-    return argb;
+    return uitest::as_argb(icon.pixels, icon.size, icon.depth);
 }
 
 TEST(Program, TellsTheDesktopItsTitleFixedSizeClassAndIcons) {

@@ -530,6 +530,17 @@ std::vector<std::string> read_lines(const std::string& path) {
     return lines;
 }
 
+std::vector<unsigned long> as_argb(const unsigned char* pixels, int size, int depth) {
+    std::vector<unsigned long> argb;
+    for (int i = 0; i < size * size; ++i) {
+        const unsigned char* p = pixels + i * depth;
+        const unsigned long alpha = depth == 4 ? p[3] : 0xffUL;
+        argb.push_back(alpha << 24 | static_cast<unsigned long>(p[0]) << 16 | static_cast<unsigned long>(p[1]) << 8 |
+                       p[2]);
+    }
+    return argb;
+}
+
 StubOpener::StubOpener() {
     const std::string script = dir_.path() + "/xdg-open";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log() << "'\n";

@@ -161,6 +161,9 @@ std::vector<std::string> read_lines(const std::string& path);
 
 double seconds_now();
 
+// Square RGB or RGBA pixels as _NET_WM_ICON carries them: ARGB, opaque where they have no alpha.
+std::vector<unsigned long> as_argb(const unsigned char* pixels, int size, int depth);
+
 // A stand-in for the desktop's opener (xdg-open, which Wine's browser launcher runs too):
 // it appends each argument it gets to a log, one a line. Put path_variable() in PATH.
 class StubOpener {

@@ -223,16 +223,9 @@ Texts copied_results(XClient& x, Program& p) {
     return texts;
 }
 
-// The artwork as _NET_WM_ICON carries it: ARGB, opaque where the image has no alpha.
+// The artwork as _NET_WM_ICON carries it.
 std::vector<unsigned long> as_argb(const resources::IconImage& icon) {
-    std::vector<unsigned long> argb;
-    for (int i = 0; i < icon.size * icon.size; ++i) {
-        const unsigned char* p = icon.pixels + i * icon.depth;
-        const unsigned long alpha = icon.depth == 4 ? p[3] : 0xffUL;
-        argb.push_back(alpha << 24 | static_cast<unsigned long>(p[0]) << 16 | static_cast<unsigned long>(p[1]) << 8 |
-                       p[2]);
-    }
-    return argb;
+    return uitest::as_argb(icon.pixels, icon.size, icon.depth);
 }
 
 // What the window shows, kept as a PAM image for people to look at (scripts/windows.sh makes a PNG of it).
