@@ -21,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include "resources/pixels.h"
+#include "tests/ui/fixed_size.h"
 #include "tests/ui/x_harness.h"
 #include "tests/ui/x_program.h"
 
@@ -52,20 +53,7 @@ const Launch junk_start{{"-scheme", "plastic", "-bg", "red", "-geometry", "10x10
     return ::testing::AssertionSuccess();
 }
 
-void expect_fixed_size(const Program& p) {
-    int width = 0, height = 0;
-    ASSERT_TRUE(p.size(width, height));
-    EXPECT_EQ(width, 360);
-    EXPECT_EQ(height, 595);
-    const std::optional<XSizeHints> hints = p.size_hints();
-    ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
-    EXPECT_TRUE(hints->flags & PMinSize);
-    EXPECT_TRUE(hints->flags & PMaxSize);
-    EXPECT_EQ(hints->min_width, 360);
-    EXPECT_EQ(hints->min_height, 595);
-    EXPECT_EQ(hints->max_width, 360);
-    EXPECT_EQ(hints->max_height, 595);
-}
+using uitest::expect_fixed_size;
 
 // The artwork as _NET_WM_ICON carries it.
 std::vector<unsigned long> as_argb(const resources::IconImage& icon) {

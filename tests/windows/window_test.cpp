@@ -18,6 +18,7 @@
 #include <X11/keysym.h>
 
 #include "resources/pixels.h"
+#include "tests/ui/fixed_size.h"
 #include "tests/ui/x_program.h"
 
 namespace {
@@ -244,17 +245,7 @@ TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
 
     EXPECT_EQ(p.wm_name(), title);
     EXPECT_EQ(p.utf8_property("_NET_WM_NAME"), std::optional<std::string>(title));
-    int width = 0, height = 0;
-    ASSERT_TRUE(p.size(width, height));
-    EXPECT_EQ(width, 360);
-    EXPECT_EQ(height, 595);
-    const std::optional<XSizeHints> hints = p.size_hints();
-    ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
-    EXPECT_TRUE((hints->flags & PMinSize) && (hints->flags & PMaxSize)) << "the size is not fixed";
-    EXPECT_EQ(hints->min_width, 360);
-    EXPECT_EQ(hints->min_height, 595);
-    EXPECT_EQ(hints->max_width, 360);
-    EXPECT_EQ(hints->max_height, 595);
+    uitest::expect_fixed_size(p);
 
     // LoadIconA takes the group's image of the system's icon size, 32 x 32: the artwork's, unchanged.
     const std::vector<uitest::WindowIcon> icons = p.icons();
