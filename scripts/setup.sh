@@ -7,6 +7,8 @@ packages=(
   cmake make g++ clang pkg-config libfltk1.3-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all libpng-dev
+  # the Unicode character database, against which a test checks the characters messages escape
+  unicode-data
   # the completion test: an interactive bash with Debian's completion on a pseudo-terminal
   bash-completion python3
   # hardening: sanitizer and fuzzer runtimes, memcheck

@@ -6,24 +6,39 @@
 namespace calc {
 namespace {
 
-// Characters that print nothing or change how the rest of a line is shown:
-// shown escaped, as controls are.
+// Characters that print nothing or change how the rest of a line is shown,
+// shown escaped as controls are: the controls, every default-ignorable code
+// point and every space separator but the space itself (as Unicode 15.0's
+// DerivedCoreProperties.txt and UnicodeData.txt list them), the line and
+// paragraph separators, the interlinear annotation characters and the last
+// two noncharacters of the first plane.
 constexpr struct {
     std::uint32_t first;
     std::uint32_t last;
 } hidden_characters[] = {
-    {0x00, 0x1f},       // C0 controls
-    {0x7f, 0x9f},       // DEL and the C1 controls
-    {0xad, 0xad},       // soft hyphen
-    {0x61c, 0x61c},     // Arabic letter mark
-    {0x180e, 0x180e},   // Mongolian vowel separator
-    {0x200b, 0x200f},   // zero-width space, joiners, direction marks
-    {0x2028, 0x202e},   // line and paragraph separators, direction embeddings and overrides
-    {0x2060, 0x206f},   // word joiner, invisible operators, direction isolates
-    {0xfeff, 0xfeff},   // zero-width no-break space
-    {0xfff9, 0xfffb},   // interlinear annotation
-    {0xfffe, 0xffff},   // noncharacters
-    {0xe0000, 0xe007f}, // tags
+    {0x00, 0x1f},        // C0 controls
+    {0x7f, 0x9f},        // DEL and the C1 controls
+    {0xa0, 0xa0},        // no-break space
+    {0xad, 0xad},        // soft hyphen
+    {0x34f, 0x34f},      // combining grapheme joiner
+    {0x61c, 0x61c},      // Arabic letter mark
+    {0x115f, 0x1160},    // Hangul choseong and jungseong fillers
+    {0x1680, 0x1680},    // Ogham space mark
+    {0x17b4, 0x17b5},    // Khmer inherent vowels
+    {0x180b, 0x180f},    // Mongolian free variation selectors, vowel separator
+    {0x2000, 0x200f},    // en quad to hair space, zero-width space, joiners, direction marks
+    {0x2028, 0x202f},    // line and paragraph separators, direction embeddings and overrides, narrow no-break space
+    {0x205f, 0x206f},    // medium mathematical space, word joiner, invisible operators, direction isolates
+    {0x3000, 0x3000},    // ideographic space
+    {0x3164, 0x3164},    // Hangul filler
+    {0xfe00, 0xfe0f},    // variation selectors
+    {0xfeff, 0xfeff},    // zero-width no-break space
+    {0xffa0, 0xffa0},    // halfwidth Hangul filler
+    {0xfff0, 0xfffb},    // unassigned, interlinear annotation
+    {0xfffe, 0xffff},    // noncharacters
+    {0x1bca0, 0x1bca3},  // shorthand format controls
+    {0x1d173, 0x1d17a},  // musical symbol beams, ties, slurs and phrases
+    {0xe0000, 0xe0fff},  // tags, variation selectors 17 to 256, unassigned
 };
 
 std::uint32_t code_point(std::string_view character) {

@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"\x9b" "2J", "\"\\x9b2J\""},
         // The quote and the backslash, so that the quoting cannot be closed early.
         QuoteCase{"a\"b\\", "\"a\\x22b\\x5c\""},
-        // Printable UTF-8 of every length is itself, the no-break space and U+00A9 included.
-        QuoteCase{"3840\xc3\x97" "2160", "\"3840\xc3\x97" "2160\""}, QuoteCase{"\xc2\xa0\xc2\xa9", "\"\xc2\xa0\xc2\xa9\""},
+        // Printable UTF-8 of every length is itself, U+00A1 and U+00A9 included.
+        QuoteCase{"3840\xc3\x97" "2160", "\"3840\xc3\x97" "2160\""}, QuoteCase{"\xc2\xa1\xc2\xa9", "\"\xc2\xa1\xc2\xa9\""},
         QuoteCase{"\xe2\x82\xac", "\"\xe2\x82\xac\""}, QuoteCase{"\xf0\x9f\x8e\xa5", "\"\xf0\x9f\x8e\xa5\""},
         // Malformed: a stray continuation byte, bytes no UTF-8 holds, overlong forms, a cut sequence,
         // a surrogate, beyond U+10FFFF.
@@ -47,6 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"\xe2\x81\xa6", "\"\\xe2\\x81\\xa6\""}, QuoteCase{"\xe2\x80\xa8", "\"\\xe2\\x80\\xa8\""},
         QuoteCase{"\xef\xbb\xbf", "\"\\xef\\xbb\\xbf\""}, QuoteCase{"\xc2\xad", "\"\\xc2\\xad\""},
         QuoteCase{"\xf3\xa0\x80\x81", "\"\\xf3\\xa0\\x80\\x81\""},
+        // Default-ignorable characters that show nothing: a musical beam (U+1D173), the Hangul fillers
+        // (U+115F, U+3164, U+FFA0), variation selectors (U+FE0F, U+E0100), the combining grapheme joiner.
+        QuoteCase{"a\xf0\x9d\x85\xb3" "b", "\"a\\xf0\\x9d\\x85\\xb3b\""},
+        QuoteCase{"\xe1\x85\x9f\xe3\x85\xa4\xef\xbe\xa0", "\"\\xe1\\x85\\x9f\\xe3\\x85\\xa4\\xef\\xbe\\xa0\""},
+        QuoteCase{"2\xef\xb8\x8f", "\"2\\xef\\xb8\\x8f\""}, QuoteCase{"\xf3\xa0\x84\x80", "\"\\xf3\\xa0\\x84\\x80\""},
+        QuoteCase{"\xcd\x8f", "\"\\xcd\\x8f\""},
+        // Blanks other than the space: the no-break space, the ideographic space, the thin space.
+        QuoteCase{"64\xc2\xa0GB", "\"64\\xc2\\xa0GB\""}, QuoteCase{"\xe3\x80\x80", "\"\\xe3\\x80\\x80\""},
+        QuoteCase{"\xe2\x80\x89", "\"\\xe2\\x80\\x89\""}, QuoteCase{"a b", "\"a b\""},
+        // Their printable neighbours are themselves: U+2010 (hyphen), U+3001, U+FE10, U+1D17B.
+        QuoteCase{"\xe2\x80\x90\xe3\x80\x81\xef\xb8\x90\xf0\x9d\x85\xbb",
+                  "\"\xe2\x80\x90\xe3\x80\x81\xef\xb8\x90\xf0\x9d\x85\xbb\""},
         // At most 64 bytes of the text, whole characters only.
         QuoteCase{std::string(64, 'a'), "\"" + std::string(64, 'a') + "\""},
         QuoteCase{std::string(65, 'a'), "\"" + std::string(64, 'a') + "...\""},

@@ -1,5 +1,6 @@
 // Fuzzes the readers of typed values: labels, free values, durations, capacities and the reverse sizing built on them,
-// the command line's multiplier, and the quoting of every text and message they make.
+// the command line's multiplier, and the quoting of every text and message they make, against a quoting written out
+// here from the Unicode character database (which characters are controls, default-ignorable or blanks).
 //
 // Input: a mode byte (labels, inputs, durations, capacities with a fit), a byte
 // that picks the table or input (for a fit: 12 bytes of the video rate, audio
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "calc/multiplier.h"
 #include "calc/rates.h"
@@ -22,6 +24,7 @@
 #include "calc/reading/reading.h"
 #include "exact_decimal.h"
 #include "fuzz_check.h"
+#include "unicode_data.h"
 
 namespace {
 
@@ -35,25 +38,73 @@ bool only(std::string_view text, std::string_view allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// Well-formed UTF-8 of printable characters only, decoded here on its own: no
-// C0, DEL or C1 control, no overlong form, surrogate or value beyond U+10FFFF.
+// Which code points a message shows escaped, read once from the Unicode character database.
+const std::vector<bool>& hidden() {
+    static const std::vector<bool> flags = unicode_data::escaped_code_points(BRIMLO_UNICODE_DATA_DIR);
+    return flags;
+}
+
+// The well-formed UTF-8 character at text[i], decoded here on its own: its
+// length (0 for none: a bad byte, an overlong form, a surrogate, a value
+// beyond U+10FFFF, a cut sequence) and its code point.
+struct Decoded {
+    std::size_t length = 0;
+    std::uint32_t code_point = 0;
+};
+
+Decoded decode(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return {};
+    std::uint32_t c = n == 1 ? lead : lead & (0x7fu >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next >> 6) != 2) return {};
+        c = c << 6 | (next & 0x3fu);
+    }
+    static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return {};
+    return {n, c};
+}
+
+// Well-formed UTF-8 of characters that show as themselves only: no control, no
+// default-ignorable code point, no blank but the space.
 bool printable_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        std::uint32_t c = n == 1 ? lead : lead & (0x7fu >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 2) return false;
-            c = c << 6 | (next & 0x3fu);
-        }
-        static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < least[n] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return false;
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;
-        i += n;
+        const Decoded d = decode(text, i);
+        if (d.length == 0 || hidden()[d.code_point]) return false;
+        i += d.length;
     }
     return true;
+}
+
+// The quoting as the database asks for it, written out here: a shown character
+// as itself, every byte of a hidden one, of the quote, the backslash or a
+// malformed sequence (one byte at a time) as \xNN; the whole characters within
+// the first 64 bytes, then "..." when there is more.
+std::string expected_quoting(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Decoded d = decode(text, i);
+        const std::size_t unit = d.length == 0 ? 1 : d.length;
+        if (i + unit > 64) break;
+        const bool itself = d.length != 0 && !hidden()[d.code_point] && d.code_point != '"' && d.code_point != '\\';
+        for (std::size_t k = 0; k < unit; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if (itself) {
+                out += static_cast<char>(b);
+            } else {
+                out += "\\x";
+                out += hex[b >> 4];
+                out += hex[b & 15];
+            }
+        }
+        i += unit;
+    }
+    if (i < text.size()) out += "...";
+    return out + "\"";
 }
 
 int hex_digit(char c) {
@@ -67,6 +118,7 @@ int hex_digit(char c) {
 void check_quoted(std::string_view text) {
     const std::string q = calc::quoted(text);
     FUZZ_CHECK(printable_utf8(q), "quoted \"%s\" is not printable UTF-8", q.c_str());
+    FUZZ_CHECK(q == expected_quoting(text), "quoted %s, not %s", q.c_str(), expected_quoting(text).c_str());
     FUZZ_CHECK(q.size() >= 2 && q.front() == '"' && q.back() == '"', "quoted %s", q.c_str());
     std::string shown;
     for (std::size_t i = 1; i + 1 < q.size(); ++i) {
@@ -236,6 +288,12 @@ void check_capacity_and_fit(const float rates[3], std::string_view text) {
 }
 
 }  // namespace
+
+// The database is read before the first input: a missing file stops the run at once.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    hidden();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
