@@ -41,6 +41,7 @@ Reading<double> read_duration(std::string_view text) {
     if (body.empty()) return duration_failure(text, true, std::string("empty; ") + duration_form);
     const bool negative = body.front() == '-';
     if (negative) body.remove_prefix(1);
+    if (body.empty()) return duration_failure(text, true, std::string("not a duration; ") + duration_form);
 
     struct Part {
         ExactNumber number;

@@ -1,6 +1,8 @@
 // Reading an input: a label of its table when one matches, else a free value stored as a float.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "calc/exact/exact_number.h"
@@ -148,9 +150,29 @@ bool stream_unit(std::string_view rest, ExactNumber& n) {
     return true;
 }
 
-// "3840x2160", also with X or the multiplication sign, spaces allowed around it.
+// A decimal in any spelling as a whole number ("3", "3.0", "3e0", "30e-1"),
+// with an exponent that is not negative; nothing for a fraction ("2.5").
+std::optional<ExactNumber> whole_value(ExactNumber n) {
+    if (n.is_zero()) return ExactNumber{};
+    while (n.exponent10 < 0) {
+        if (n.digits.divide(10) != 0) return std::nullopt;
+        ++n.exponent10;
+    }
+    return n;
+}
+
+// A whole number as an integer, for a comparison with limits that are all
+// below 10^10: a larger exponent stands in as 10^10.
+BigUnsigned integer_for_limits(const ExactNumber& whole) {
+    BigUnsigned n = whole.digits;
+    n.multiply_pow10(static_cast<unsigned>(std::min<std::int64_t>(whole.exponent10, 10)));
+    return n;
+}
+
+// "3840x2160", also with X or the multiplication sign, spaces allowed around it;
+// each side a whole number in any spelling ("3840.0", "3.84e3").
 Parsed unsigned_frame_size(std::string_view text) {
-    const DecimalScan width = scan_whole(text);
+    const DecimalScan width = scan_decimal(text, true);
     if (width.length == 0) return malformed();
     std::string_view rest = after(text, width.length);
     static constexpr std::string_view times_sign = "\xc3\x97";
@@ -162,38 +184,55 @@ Parsed unsigned_frame_size(std::string_view text) {
         return malformed();
     }
     rest = trimmed(rest);
-    const DecimalScan height = scan_whole(rest);
+    const bool negative_height = !rest.empty() && rest.front() == '-';
+    if (negative_height) rest.remove_prefix(1);
+    const DecimalScan height = scan_decimal(rest, true);
     if (height.length == 0 || height.length != rest.size()) return malformed();
+    const std::optional<ExactNumber> w = whole_value(width.value);
+    const std::optional<ExactNumber> h = whole_value(height.value);
+    if (!w || !h) return malformed();
     Parsed p;
-    if (width.value.is_zero() || height.value.is_zero()) {
+    if (negative_height) {
+        p.kind = Parsed::Kind::negative;
+        p.why = "the height must be more than 0, not negative";
+        return p;
+    }
+    if (w->is_zero() || h->is_zero()) {
         p.kind = Parsed::Kind::zero;
-        p.why = width.value.is_zero() ? "the width must be more than 0" : "the height must be more than 0";
+        p.why = w->is_zero() ? "the width must be more than 0" : "the height must be more than 0";
         return p;
     }
     p.kind = Parsed::Kind::value;
-    p.number.digits = width.value.digits;
-    p.number.digits.multiply(height.value.digits);
+    p.number.digits = w->digits;
+    p.number.digits.multiply(h->digits);
+    p.number.exponent10 = w->exponent10 + h->exponent10;
     return p;
 }
 
 Parsed frame_size(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     Parsed p = unsigned_frame_size(negative ? text.substr(1) : text);
-    if (negative && p.kind != Parsed::Kind::malformed) p.kind = Parsed::Kind::negative;
+    if (negative && p.kind != Parsed::Kind::malformed) {
+        p.kind = Parsed::Kind::negative;
+        p.why.clear();
+    }
     return p;
 }
 
-// Whole numbers: "24", and "24 bits", "24-bit" with a bit unit.
+// Whole numbers in any spelling: "24", "24.0", "2.4e1", and "24 bits", "24-bit" with a bit unit.
 Parsed whole(std::string_view text, bool bit_unit) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    const DecimalScan scan = scan_whole(text);
+    const DecimalScan scan = scan_decimal(text, true);
     if (scan.length == 0) return malformed();
     std::string_view rest = after(text, scan.length);
     if (bit_unit && !rest.empty() && rest.front() == '-') rest.remove_prefix(1);
     if (!(rest.empty() || (bit_unit && (equals_ignoring_case(rest, "bit") || equals_ignoring_case(rest, "bits")))))
         return malformed();
-    Parsed p = number(scan.value, negative);
+    if (negative) return number(scan.value, true);
+    const std::optional<ExactNumber> n = whole_value(scan.value);
+    if (!n) return malformed();
+    Parsed p = number(*n, false);
     if (p.kind == Parsed::Kind::zero) p.kind = Parsed::Kind::value;  // the ranges below decide about 0
     return p;
 }
@@ -278,6 +317,7 @@ Reading<Choice> read_input(Input input, std::string_view text) {
     case Parsed::Kind::zero:
         return failure(info, text, false, p.why.empty() ? "must be more than 0" : p.why);
     case Parsed::Kind::negative:
+        if (!p.why.empty()) return failure(info, text, false, p.why);
         return failure(info, text, false,
                        input == Input::channels ? "must not be negative" : "must be more than 0, not negative");
     case Parsed::Kind::value: break;
@@ -292,7 +332,7 @@ Reading<Choice> read_input(Input input, std::string_view text) {
 
     if (input == Input::sample_size || input == Input::channels) {
         const bool bits = input == Input::sample_size;
-        const BigUnsigned& n = p.number.digits;
+        const BigUnsigned n = integer_for_limits(p.number);
         const std::string why = bits ? outside(n, 1, 64, " bit", " bits") : outside(n, 0, 1024, "", " channels");
         if (!why.empty()) return failure(info, text, false, why);
         std::uint64_t whole_count = n.bits_from(0);

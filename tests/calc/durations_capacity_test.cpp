@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationError{"-5", false, "duration \"-5\": must not be negative"},
                     DurationError{"-1h30m", false, "duration \"-1h30m\": must not be negative"},
                     DurationError{"-0", false, "duration \"-0\": must not be negative"},
+                    // A minus alone is no number, not a negative one.
+                    DurationError{"-", true, "duration \"-\": not a duration; give a number with a unit s, m, h or "
+                                             "d (a day is 86400 s), such as 90m, 1h30m, 5400s, 5400, 2d or 1.5h"},
                     DurationError{"1e3", true, "duration \"1e3\": not a duration; give a number with a unit s, m, h "
                                                "or d (a day is 86400 s), such as 90m, 1h30m, 5400s, 5400, 2d or 1.5h"},
                     DurationError{"1h30", true, "duration \"1h30\": not a duration; give a number with a unit s, m, "

@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{Input::frame_size, "16777217x1", -1, 16777216},
         ValueCase{Input::frame_size, "16777219x1", -1, 16777220},
         ValueCase{Input::frame_size, "4096x3072", 6, 12582912},
+        // Each side a whole number in any spelling, a row's or not.
+        ValueCase{Input::frame_size, "1920.0x1080", 3, 2073600}, ValueCase{Input::frame_size, "3840.0x2160", -1, 8294400},
+        ValueCase{Input::frame_size, "3.84e3 x 2.16E3", -1, 8294400}, ValueCase{Input::frame_size, "38400e-1x2160", -1, 8294400},
+        ValueCase{Input::frame_size, "1e20x1e18", -1, 1e38f},
         // Frame rate: a label's value, or the float nearest to the decimal.
         ValueCase{Input::frame_rate, "25", 4, 25}, ValueCase{Input::frame_rate, "25.000", 4, 25},
         ValueCase{Input::frame_rate, "29.97", 5, 29.97f}, ValueCase{Input::frame_rate, "23.976", -1, 23.976f},
@@ -87,9 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{Input::sample_size, "8", 0, 1}, ValueCase{Input::sample_size, "24", 3, 3},
         ValueCase{Input::sample_size, "12", -1, 2}, ValueCase{Input::sample_size, "1", -1, 1},
         ValueCase{Input::sample_size, "9 bits", -1, 2}, ValueCase{Input::sample_size, "64-bit", -1, 8},
+        ValueCase{Input::sample_size, "16.0", 1, 2}, ValueCase{Input::sample_size, "10.0", -1, 2},
+        ValueCase{Input::sample_size, "1e1 bits", -1, 2}, ValueCase{Input::sample_size, "6.40e1-bit", -1, 8},
         // Channels: a label, or a whole number up to 1024.
         ValueCase{Input::channels, "8", 4, 8}, ValueCase{Input::channels, "0", 0, 0},
         ValueCase{Input::channels, "3", -1, 3}, ValueCase{Input::channels, "1024", -1, 1024},
+        ValueCase{Input::channels, "2.0", 1, 2}, ValueCase{Input::channels, "3.0", -1, 3},
+        ValueCase{Input::channels, "30e-1", -1, 3}, ValueCase{Input::channels, "1.024e3", -1, 1024},
+        ValueCase{Input::channels, "0.0e7", 0, 0}, ValueCase{Input::channels, "0.000", 0, 0},
         // Label-only inputs.
         ValueCase{Input::preset, "hdv 720p", 12, 1020507}, ValueCase{Input::compression, "DV50", 5, 0.68587f},
         ValueCase{Input::time, "1 hour", 4, 3600}));
@@ -145,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{Input::channels, "99999999999999999999999", false,
                   "channels \"99999999999999999999999\": more than 1024 channels"},
         ErrorCase{Input::channels, "-2", false, "channels \"-2\": must not be negative"},
+        // In every spelling, a huge exponent too.
+        ErrorCase{Input::channels, "1.025e3", false, "channels \"1.025e3\": more than 1024 channels"},
+        ErrorCase{Input::channels, "1e999999999", false, "channels \"1e999999999\": more than 1024 channels"},
+        ErrorCase{Input::sample_size, "6.5e1", false, "sample size \"6.5e1\": more than 64 bits"},
+        ErrorCase{Input::sample_size, "0.0 bits", false, "sample size \"0.0 bits\": less than 1 bit"},
+        ErrorCase{Input::frame_size, "0.0x1080", false, "frame size \"0.0x1080\": the width must be more than 0"},
+        ErrorCase{Input::frame_size, "1e999999999x1e999999999", false,
+                  "frame size \"1e999999999x1e999999999\": the pixel count is beyond the float range (at most "
+                  "about 3.4e38)"},
         // Malformed: the nearest labels and the free form.
         ErrorCase{Input::frame_rate, "fast", true,
                   "frame rate \"fast\": no label matches; the nearest are \"24 fps\", \"25 fps\" and \"30 fps\"; "
@@ -172,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{Input::sample_size, "12.5", true,
                   "sample size \"12.5\": no label matches; the nearest are \"16\", \" 8\" and \"20\"; or whole bits "
                   "from 1 to 64"},
+        ErrorCase{Input::channels, "2.5e0", true,
+                  "channels \"2.5e0\": no label matches; the nearest are \"2\", \"4\" and \"0\"; or a whole number "
+                  "from 0 to 1024"},
         ErrorCase{Input::channels, "5.1", true,
                   "channels \"5.1\": no label matches; the nearest are \"6\", \"4\" and \"8\"; or a whole number "
                   "from 0 to 1024"},
@@ -205,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{Input::frame_size, "-0x1080", false, "frame size \"-0x1080\": must be more than 0, not negative"},
         ErrorCase{Input::stream_rate, "-0Mbit/s", false,
                   "stream rate \"-0Mbit/s\": must be more than 0, not negative"},
+        ErrorCase{Input::channels, "-0.0", false, "channels \"-0.0\": must not be negative"},
+        ErrorCase{Input::sample_size, "-1.6e1", false, "sample size \"-1.6e1\": must be more than 0, not negative"},
+        // A minus before the height is a negative height, not a malformed size.
+        ErrorCase{Input::frame_size, "1920x-1080", false,
+                  "frame size \"1920x-1080\": the height must be more than 0, not negative"},
+        ErrorCase{Input::frame_size, "1920 \xc3\x97 -0", false,
+                  "frame size \"1920 \xc3\x97 -0\": the height must be more than 0, not negative"},
         // Longer than any real value.
         ErrorCase{Input::frame_rate, std::string(1025, '1'), true,
                   "frame rate \"" + std::string(64, '1') + "...\": too long: 1025 bytes, and a value has at most 1024"},
