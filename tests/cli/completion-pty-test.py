@@ -32,6 +32,9 @@ CASES = [
     ("brimlo-rate --units bi", "brimlo-rate --units bi", None),
     ('brimlo-rate --preset "1080i 1', 'brimlo-rate --preset "1080i 10-bit', None),
     ("brimlo-rate --str", "brimlo-rate --stream-rate ", ["--stream-rate"]),
+    # After the "--" that ends the options nothing is offered; a "--" that is an option's value ends nothing.
+    ("brimlo-rate -- --pre", "brimlo-rate -- --pre", None),
+    ("brimlo-rate --multiplier -- --pre", "brimlo-rate --multiplier -- --preset ", ["--multiplier", "--", "--preset"]),
 ]
 
 TIMEOUT = 20.0

@@ -54,5 +54,14 @@ expect 'HDV 1080i' --preset = '"HDV 1'
 expect 'frame-rate|frame-size' --list fr
 expect '' --fit 6
 expect '' --duration ''
+# Nothing after the "--" that ends the options, but a "--" that is an option's value ends nothing.
+expect '' -- --pre
+expect '' -- ''
+expect '' --units bits -- --preset HDV
+expect '' --list -- --f
+expect '--preset' --multiplier -- --pre
+expect '--preset' --fit = -- --pre
+expect '--preset' --list '' --pre
+expect '--fit|--format|--frame-rate|--frame-size' --list time --f
 [ "$failures" -eq 0 ] && echo "completion: every case passed"
 [ "$failures" -eq 0 ]
