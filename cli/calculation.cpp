@@ -37,6 +37,7 @@ Format read_format(const CommandLine& line) {
         Format format;
     } formats[] = {{"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
     const std::string& text = line.text(Opt::format);
+    if (const std::string why = calc::length_refusal(text); !why.empty()) throw Failure{exit_usage, "--format: " + why};
     for (const auto& f : formats)
         if (calc::is_keyword(text, f.name)) return f.format;
     throw Failure{exit_usage, "--format: " + calc::quoted(text) + " is none of text, csv or json"};

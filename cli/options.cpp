@@ -78,6 +78,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
             return fail("unexpected argument " + calc::quoted(arg));
         }
 
+        if (name.empty()) return fail("no option name before the \"=\" of " + calc::quoted(arg));
         const KnownOption* entry = find_known(name);
         if (entry == nullptr) return fail("unknown option " + calc::quoted("--" + std::string(name)));
         const std::string option = "--" + std::string(entry->name);
@@ -96,7 +97,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
         case Arg::optional:
             if (!value) {
                 value = std::string();
-                if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
+                if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-')) value = args[++i];
             }
             break;
         }

@@ -63,7 +63,8 @@ private:
 };
 
 // "--name value" and "--name=value"; "--list" takes its table from the next
-// argument unless that is an option; "-h" is "--help"; "--" ends the options.
+// argument unless that begins with "-" (an empty one is taken, as "--list=");
+// "-h" is "--help"; "--" ends the options.
 // The error is a sentence for the user, empty on success.
 struct Parsed {
     CommandLine line;

@@ -99,6 +99,9 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
 
 constexpr std::size_t help_width = 80;
 
+// The cell of a table's row without a longest time.
+std::string no_answer(const Answer& a) { return "no answer: " + a.no_fit; }
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -135,7 +138,8 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(calc::fit_text(*row.answer.fit_seconds));
+            if (fit) cells.back().push_back(row.answer.fit_seconds ? calc::fit_text(*row.answer.fit_seconds)
+                                                                   : no_answer(row.answer));
         }
         return aligned(cells);
     }
@@ -149,9 +153,12 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             csv_number(row.answer.quantities.video_rate),
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
-            if (fit)
+            if (fit && row.answer.fit_seconds) {
                 fields.insert(fields.end(),
                               {calc::duration_text(*row.answer.fit_seconds), std::to_string(*row.answer.fit_seconds)});
+            } else if (fit) {
+                fields.insert(fields.end(), {no_answer(row.answer), ""});
+            }
             out += csv_line(fields);
         }
         return out;
@@ -163,7 +170,10 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
 
 std::string render_list(const std::string& table_name) {
     const std::vector<calc::TableInfo>& tables = calc::all_tables();
-    if (table_name.empty()) {
+    if (const std::string why = calc::length_refusal(table_name); !why.empty())
+        throw Failure{exit_usage, "--list: " + why};
+    // No table, an empty one and white space alone list them all: keywords ignore the white space around them.
+    if (calc::trimmed(table_name).empty()) {
         std::string out;
         for (const calc::TableInfo& info : tables) {
             if (!out.empty()) out += '\n';

@@ -277,6 +277,11 @@ bool is_keyword(std::string_view text, std::string_view keyword) {
     return true;
 }
 
+std::string length_refusal(std::string_view text) {
+    if (text.size() <= longest_value) return {};
+    return quoted(text) + ": " + too_long(text);
+}
+
 std::string label_list(Table table, const std::vector<int>& rows) {
     const TableInfo& info = table_info(table);
     std::string out;

@@ -56,6 +56,11 @@ bool is_keyword(std::string_view text, std::string_view keyword);
 // holds as many).
 inline constexpr std::size_t longest_value = 1024;
 
+// What a message says of a text longer than longest_value, as every reader
+// says it: `"1111...": too long: 5000 bytes, and a value has at most 1024`;
+// empty for a text within. For the keywords of options.
+std::string length_refusal(std::string_view text);
+
 // A value read from text, or a phrase for the user that says why not.
 // `malformed` tells a text of the wrong form from a well-formed value that
 // crosses a limit (zero, negative, beyond the float range, an overflowing product).

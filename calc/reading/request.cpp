@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/exact/exact_number.h"
+#include "calc/exact/ieee.h"
 #include "calc/multiplier.h"
 #include "calc/presets.h"
 #include "calc/reading/quoting.h"
@@ -68,6 +69,7 @@ std::optional<RequestError> read_units(const RequestTexts& texts, Request& r) {
     r.units_name = "decimal";
     if (!texts.given(Field::units)) return std::nullopt;
     const std::string& text = texts.text(Field::units);
+    if (const std::string why = length_refusal(text); !why.empty()) return unreadable(Field::units, "--units: " + why);
     std::optional<Units> units;
     for (const auto& word : words)
         if (is_keyword(text, word.name)) units = word.units;
@@ -113,15 +115,37 @@ bool stored_as_zero(const Request& r) {
     return !scan_decimal(body, true).value.is_zero();
 }
 
-Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
+// Which factors of (audio + video) x seconds x multiplier make a total that is
+// not a number: a zero times an infinity, at the first step that meets one.
+RequestError not_a_number(const Quantities& q, double seconds, float multiplier) {
+    const auto error = [](Field field, const char* cause) {
+        return RequestError{RequestError::Kind::no_answer, field,
+                            std::string("the storage total has no value: ") + cause + " is not a number"};
+    };
+    if (std::isnan(q.video_rate) || std::isnan(q.audio_rate)) return error(Field::multiplier, "a rate that");
+    const double rate = ieee::add(static_cast<double>(q.audio_rate), static_cast<double>(q.video_rate));
+    const double product = ieee::multiply(rate, seconds);
+    if (std::isnan(product)) return error(Field::duration, "an infinite rate times a zero duration");
+    if (std::isinf(multiplier)) {
+        if (seconds == 0) return error(Field::multiplier, "a zero duration times an infinite multiplier");
+        if (rate == 0)
+            return error(Field::multiplier, "a zero rate (video and audio together) times an infinite multiplier");
+        return error(Field::multiplier, "a rate times a duration that is 0 as a double, times an infinite multiplier");
+    }
+    if (std::isinf(rate)) return error(Field::multiplier, "an infinite rate times a zero multiplier");
+    return error(Field::multiplier, "a rate times a duration beyond the double range, times a zero multiplier");
+}
+
+// The answer for these inputs. A capacity without a longest time is the
+// answer's error, or with `fit_in_row` (a row of the table whose multiplier
+// allows a time) the answer's no_fit.
+Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row) {
     Answered<Answer> out;
     Answer a;
     a.quantities = compute_quantities(inputs, request.units, request.multiplier);
     if (std::isnan(a.quantities.video_rate) || std::isnan(a.quantities.audio_rate) ||
         std::isnan(a.quantities.storage_total)) {
-        out.error = {RequestError::Kind::no_answer, Field::multiplier,
-                     "the storage total has no value: an infinite rate or multiplier times a zero duration "
-                     "or multiplier is not a number"};
+        out.error = not_a_number(a.quantities, inputs.seconds, request.multiplier);
         return out;
     }
     a.texts = result_texts(a.quantities, request.units);
@@ -130,7 +154,11 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
         const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
         const Reading<std::uint64_t> fit =
             fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.capacity);
-        if (!fit.value) {
+        if (fit.value) {
+            a.fit_seconds = *fit.value;
+        } else if (fit_in_row) {
+            a.no_fit = fit.error;
+        } else {
             const std::string why = stored_as_zero(request) ? "the multiplier " + quoted(request.multiplier_text) +
                                                                   " is stored as 0, the float nearest to it (the "
                                                                   "smallest above 0 is about 1.4e-45)"
@@ -138,7 +166,6 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
             out.error = {RequestError::Kind::no_answer, Field::fit, "--fit: " + why};
             return out;
         }
-        a.fit_seconds = *fit.value;
     }
     out.value = std::move(a);
     return out;
@@ -259,21 +286,25 @@ Answered<Request> read_request(const RequestTexts& texts) {
 }
 
 Answered<Answer> answer(const Request& request) {
-    return answer_for(request, inputs_for(request, request.frame_size, request.frame_rate, request.compression,
-                                          request.compression_form == CompressionForm::stream_rate));
+    return answer_for(request,
+                      inputs_for(request, request.frame_size, request.frame_rate, request.compression,
+                                 request.compression_form == CompressionForm::stream_rate),
+                      false);
 }
 
 Answered<std::vector<TableRow>> answer_table(const Request& request) {
     Answered<std::vector<TableRow>> out;
     std::vector<TableRow> rows;
     const TableInfo& presets = table_info(Table::preset);
+    // A multiplier that allows no time leaves every row without one: that is the table's error.
+    const bool fit_in_row = std::isfinite(request.multiplier) && request.multiplier > 0;
     for (int row = 0; row < presets.size; ++row) {
         if (row == custom_preset_row) continue;
         const VideoRows video = apply_preset(initial_video_rows(), row);
         const Inputs inputs = inputs_for(request, row_reading("frame_size", Table::frame_size, video.frame_size),
                                          row_reading("frame_rate", Table::frame_rate, video.frame_rate),
                                          row_reading("compression", Table::compression, video.compression), false);
-        Answered<Answer> a = answer_for(request, inputs);
+        Answered<Answer> a = answer_for(request, inputs, fit_in_row);
         if (!a.value) {
             out.error = std::move(a.error);
             return out;

@@ -125,6 +125,7 @@ struct Answer {
     Quantities quantities;
     ResultTexts texts;
     std::optional<std::uint64_t> fit_seconds;  // with a capacity
+    std::string no_fit;  // a table's row with a capacity and no longest time: why (then fit_seconds is empty)
 };
 
 // The calculation the inputs name. A result that is not a number, and a
@@ -138,6 +139,9 @@ struct TableRow {
 };
 
 // One row per preset but "(Custom)", with the request's audio, multiplier and units.
+// A row without a longest time for the capacity (more than 2^53 seconds fit)
+// says why in its no_fit, and the others stand; a multiplier that allows no
+// time (0, stored as 0, negative, infinite) is the table's error.
 Answered<std::vector<TableRow>> answer_table(const Request& request);
 
 }  // namespace calc

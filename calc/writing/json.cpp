@@ -26,6 +26,19 @@ void write_input(JsonWriter& json, const InputReading& reading, bool with_value)
     json.close('}');
 }
 
+// A capacity's exact number of bytes, numerator / 10^k, as a JSON number: "64000000000", "0.5".
+std::string capacity_decimal(const Capacity& capacity) {
+    std::string digits = capacity.numerator.to_decimal();
+    std::size_t places = capacity.denominator.to_decimal().size() - 1;
+    while (places > 0 && digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        --places;
+    }
+    if (places == 0) return digits;
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    return digits.insert(digits.size() - places, ".");
+}
+
 const char* compression_form_name(CompressionForm form) {
     switch (form) {
     case CompressionForm::bytes_per_pixel: return "bytes-per-pixel";
@@ -53,7 +66,12 @@ void write_audio_and_storage(JsonWriter& json, const Request& r) {
     json.number("value", static_cast<double>(r.multiplier));
     json.close('}');
     json.string("units", r.units_name);
-    if (r.capacity) json.string("fit", r.capacity_text);
+    if (r.capacity) {
+        json.open("fit", '{');
+        json.string("text", r.capacity_text);
+        json.raw("bytes", capacity_decimal(*r.capacity));
+        json.close('}');
+    }
 }
 
 void write_quantity(JsonWriter& json, const char* key, const std::string& text, float value) {
@@ -64,11 +82,18 @@ void write_quantity(JsonWriter& json, const char* key, const std::string& text, 
 }
 
 void write_fit(JsonWriter& json, const Answer& a) {
-    if (!a.fit_seconds) return;
-    json.open("fits", '{');
-    json.string("text", duration_text(*a.fit_seconds));
-    json.raw("seconds", std::to_string(*a.fit_seconds));
-    json.close('}');
+    if (a.fit_seconds) {
+        json.open("fits", '{');
+        json.string("text", duration_text(*a.fit_seconds));
+        json.raw("seconds", std::to_string(*a.fit_seconds));
+        json.close('}');
+    } else if (!a.no_fit.empty()) {
+        json.open("fits", '{');
+        json.raw("text", "null");
+        json.raw("seconds", "null");
+        json.string("no_answer", a.no_fit);
+        json.close('}');
+    }
 }
 
 }  // namespace

@@ -37,11 +37,13 @@ private:
 };
 
 // The member "inputs": each input as it was read, its label and row or the
-// free value as typed, and the number behind it.
+// free value as typed, and the number behind it; the capacity's text and its
+// exact number of bytes ("fit": {"text": "1.5KiB", "bytes": 1536}).
 void write_inputs(JsonWriter& json, const Request& request);
 
 // The members "video_rate", "audio_rate", "storage_total" (text and exact
-// value) and, with a capacity, "fits" (text and seconds).
+// value) and, with a capacity, "fits" (text and seconds; for a table's row
+// without a longest time both null, and "no_answer" says why).
 void write_results(JsonWriter& json, const Answer& answer);
 
 // One calculation: {"inputs": ..., "video_rate": ..., ...}.

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/multiplier.h"
 #include "calc/reading/request.h"
@@ -101,6 +104,103 @@ TEST(Request, UnitsKeywordsIgnoreCase) {
     const calc::Answered<calc::Request> r = calc::read_request(texts_with(calc::Field::units, "\x1b[0m"));
     ASSERT_FALSE(r.value.has_value());
     EXPECT_EQ(r.error.message, "--units: \"\\x1b[0m\" is none of decimal, binary or bits");
+    // Within 1024 bytes white space around the keyword does not count; beyond, the text is too long.
+    const std::string padded = std::string(1018, ' ') + "binary";
+    ASSERT_TRUE(calc::read_request(texts_with(calc::Field::units, padded)).value.has_value());
+    const calc::Answered<calc::Request> long_text = calc::read_request(texts_with(calc::Field::units, " " + padded));
+    ASSERT_FALSE(long_text.value.has_value());
+    EXPECT_EQ(long_text.error.message,
+              "--units: \"" + std::string(64, ' ') + "...\": too long: 1025 bytes, and a value has at most 1024");
+}
+
+calc::Answered<calc::Answer> answer_to(const calc::RequestTexts& texts) {
+    const calc::Answered<calc::Request> request = calc::read_request(texts);
+    if (!request.value) throw std::runtime_error(request.error.message);
+    return calc::answer(*request.value);
+}
+
+// A total that is not a number names the factor that is 0 and the one that is infinite, and the field of the first.
+TEST(Request, NotANumberNamesItsFactors) {
+    const std::string eons = "1" + std::string(300, '0') + "s";  // beyond the double range times 10^38 B/s
+    const struct {
+        std::vector<std::pair<calc::Field, std::string>> texts;
+        calc::Field field;
+        const char* cause;
+    } cases[] = {
+        {{{calc::Field::duration, "0"}, {calc::Field::multiplier, "1e400"}},
+         calc::Field::multiplier,
+         "a zero duration times an infinite multiplier"},
+        // The smallest float of bytes per pixel times 10^-10 frames per second is 0 as a float.
+        {{{calc::Field::bytes_per_pixel, "1e-45"}, {calc::Field::frame_rate, "1e-10"}, {calc::Field::channels, "0"},
+          {calc::Field::multiplier, "-1e400"}},
+         calc::Field::multiplier,
+         "a zero rate (video and audio together) times an infinite multiplier"},
+        {{{calc::Field::stream_rate, "3e38B/s"}, {calc::Field::units, "bits"}, {calc::Field::multiplier, "0"}},
+         calc::Field::multiplier,
+         "an infinite rate times a zero multiplier"},
+        {{{calc::Field::bytes_per_pixel, "3e38"}, {calc::Field::duration, "0"}},
+         calc::Field::duration,
+         "an infinite rate times a zero duration"},
+        {{{calc::Field::stream_rate, "1e38B/s"}, {calc::Field::duration, eons}, {calc::Field::multiplier, "-0"}},
+         calc::Field::multiplier,
+         "a rate times a duration beyond the double range, times a zero multiplier"},
+    };
+    for (const auto& c : cases) {
+        calc::RequestTexts texts;
+        texts.multiplier_reading = calc::MultiplierReading::whole_number;
+        for (const auto& [field, text] : c.texts) texts.set(field, text);
+        SCOPED_TRACE(c.cause);
+        const calc::Answered<calc::Answer> a = answer_to(texts);
+        ASSERT_FALSE(a.value.has_value());
+        EXPECT_EQ(a.error.kind, calc::RequestError::Kind::no_answer);
+        EXPECT_EQ(a.error.field, c.field);
+        EXPECT_EQ(a.error.message, std::string("the storage total has no value: ") + c.cause + " is not a number");
+    }
+}
+
+// The rows whose time passes 2^53 s have none and say why; the others keep theirs; a multiplier that allows no
+// time is the whole table's error.
+TEST(Request, TableRowsWithoutATimeStandAlone) {
+    calc::RequestTexts texts;
+    texts.table = true;
+    texts.set(calc::Field::fit, "100000000000000000000000");
+    calc::Answered<calc::Request> request = calc::read_request(texts);
+    ASSERT_TRUE(request.value.has_value()) << request.error.message;
+    const calc::Answered<std::vector<calc::TableRow>> table = calc::answer_table(*request.value);
+    ASSERT_TRUE(table.value.has_value()) << table.error.message;
+    std::vector<std::string> without;
+    for (const calc::TableRow& row : *table.value) {
+        SCOPED_TRACE(row.preset_label);
+        EXPECT_NE(row.answer.fit_seconds.has_value(), !row.answer.no_fit.empty());
+        if (!row.answer.fit_seconds) {
+            without.push_back(row.preset_label);
+            EXPECT_EQ(row.answer.no_fit,
+                      "at least 9007199254740992 seconds fit, the longest duration that is counted exactly");
+        }
+        // The same row as one calculation: its time, or the same reason as its error.
+        calc::RequestTexts one;
+        one.set(calc::Field::preset, row.preset_label);
+        one.set(calc::Field::fit, "100000000000000000000000");
+        const calc::Answered<calc::Answer> single = answer_to(one);
+        if (row.answer.fit_seconds) {
+            ASSERT_TRUE(single.value.has_value()) << single.error.message;
+            EXPECT_EQ(single.value->fit_seconds, row.answer.fit_seconds);
+        } else {
+            ASSERT_FALSE(single.value.has_value());
+            EXPECT_EQ(single.error.message, "--fit: " + row.answer.no_fit);
+        }
+    }
+    // 10^23 / 2^53 is about 11.1 million bytes per second: the rows whose video and audio are slower.
+    EXPECT_EQ(without, (std::vector<std::string>{"NTSC DV25", "PAL  DV25", "NTSC DV50", "PAL  DV50", "HDV 720p",
+                                                 "HDV 1080i"}));
+
+    texts.set(calc::Field::multiplier, "0");
+    request = calc::read_request(texts);
+    ASSERT_TRUE(request.value.has_value()) << request.error.message;
+    const calc::Answered<std::vector<calc::TableRow>> none = calc::answer_table(*request.value);
+    ASSERT_FALSE(none.value.has_value());
+    EXPECT_EQ(none.error.kind, calc::RequestError::Kind::no_answer);
+    EXPECT_EQ(none.error.message, "--fit: the multiplier must be more than 0");
 }
 
 // A multiplier stored as 0 has no longest time, and the message says why, in either reading.

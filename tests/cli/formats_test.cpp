@@ -121,7 +121,9 @@ TEST(Table, JsonHasTheInputsAndOneObjectPerPreset) {
     EXPECT_EQ(json["inputs"]["time"]["label"].text, "1 hour");
     EXPECT_EQ(json["inputs"]["time"]["seconds"].text, "3600");
     EXPECT_EQ(json["inputs"]["sample_rate"]["label"].text, "48.0 KHz");
-    EXPECT_EQ(json["inputs"]["fit"].text, "64GB");
+    EXPECT_EQ(json["inputs"]["fit"]["text"].text, "64GB");
+    EXPECT_EQ(json["inputs"]["fit"]["bytes"].text, "64000000000");
+    EXPECT_EQ(json["inputs"]["fit"]["bytes"].kind, Json::Kind::number);
     EXPECT_EQ(json["inputs"]["units"].text, "decimal");
     EXPECT_FALSE(json["inputs"].has("frame_size"));
     const Json& rows = json["rows"];
@@ -172,7 +174,8 @@ TEST(Single, JsonHoldsTextsExactValuesAndTheInputsAsRead) {
     EXPECT_EQ(in["multiplier"]["text"].text, "1.1");
     EXPECT_EQ(in["multiplier"]["value"].text, "1.10000002384185791015625");
     EXPECT_EQ(in["units"].text, "decimal");
-    EXPECT_EQ(in["fit"].text, "1TiB");
+    EXPECT_EQ(in["fit"]["text"].text, "1TiB");
+    EXPECT_EQ(in["fit"]["bytes"].text, "1099511627776");
     EXPECT_TRUE(json.has("fits"));
 }
 
