@@ -141,6 +141,17 @@ export async function checkPasteTable(page, origin) {
   assert.deepEqual((await page.evaluate(stateInPage)).messages, {});
 }
 
+// A comma typed into the multiplier is the decimal point, and the field shows the point: never dropped.
+export async function checkCommaTyped(page, origin) {
+  await visit(page, origin, '');
+  await page.evaluate(() => document.getElementById('multiplier').select());
+  await page.focus('#multiplier');
+  await page.keyboard.type('2,5');
+  const s = await page.evaluate(stateInPage);
+  assert.equal(s.texts.multiplier, '2.5');
+  assert.deepEqual(differences(s, ['--multiplier=2.5']), []);
+}
+
 // Messages under the fields are said once, politely, by one live region; a result without a value reads
 // as pointing to the message; a free form opened but not yet filled leaves the results that do not need it.
 function watchAnnouncements() {

@@ -10,7 +10,8 @@ import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs'
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, labels, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording, checkPasteTable,
+  checkBoundedNotice, checkCommaTyped, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkPasteTable,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -344,9 +345,10 @@ describe('shown and computed are one value; messages reach everyone; failing lou
     await checkLinksShowWhatIsRead(page, server.origin);
   });
 
-  test('a paste into the multiplier takes every typable text that is one number, and says when it refuses', async (t) => {
+  test('a paste into the multiplier takes every typable text that is one number, and says when it refuses; a comma typed is the point', async (t) => {
     const { page } = await open(t);
     await checkPasteTable(page, server.origin);
+    await checkCommaTyped(page, server.origin);
   });
 
   test('a message is said once, politely; an empty result points to it; a free form leaves what does not need it', async (t) => {

@@ -8,7 +8,8 @@ import { applyInPage, launchFirefox, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording, checkPasteTable,
+  checkBoundedNotice, checkCommaTyped, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkPasteTable,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -91,8 +92,10 @@ test('a link\'s value is read as brimlo-rate reads it, and its field shows the t
   await checkLinksShowWhatIsRead(await open(t), server.origin);
 });
 
-test('a paste into the multiplier takes every typable text that is one number, and says when it refuses', async (t) => {
-  await checkPasteTable(await open(t), server.origin);
+test('a paste into the multiplier takes every typable text that is one number, and says when it refuses; a comma typed is the point', async (t) => {
+  const page = await open(t);
+  await checkPasteTable(page, server.origin);
+  await checkCommaTyped(page, server.origin);
 });
 
 test('a message is said once, politely; an empty result points to it; a free form leaves what does not need it', async (t) => {
