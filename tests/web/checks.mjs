@@ -257,4 +257,24 @@ export async function checkFailure(page, origin, address) {
   assert.equal(s.results, 0, 'results on screen');
 }
 
+// Copy where the browser refuses both ways to copy: the button and the status say so, and the text is left
+// selected to copy by hand.
+export async function checkCopyFailure(page, origin) {
+  await visit(page, origin, '');
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+    document.execCommand = () => false;
+  });
+  await page.click('button[data-copy="storage-total"]');
+  await until(page, () => document.getElementById('copied').textContent !== '');
+  const s = await page.evaluate(() => ({
+    button: document.querySelector('button[data-copy="storage-total"]').textContent,
+    said: document.getElementById('copied').textContent,
+    selected: getSelection().toString(),
+  }));
+  assert.equal(s.button, 'Not copied');
+  assert.match(s.said, /^Could not copy 76\.20 GBytes: /);
+  assert.equal(s.selected, '76.20 GBytes', 'left selected, to copy by hand');
+}
+
 export { dependsOn, pageWording };

@@ -10,7 +10,7 @@ import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs'
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, labels, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkCommaTyped, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
   checkPasteTable,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
@@ -400,15 +400,7 @@ describe('shown and computed are one value; messages reach everyone; failing lou
 
   test('Copy says when the copy failed', async (t) => {
     const { page } = await open(t);
-    await page.evaluate(() => {
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
-      document.execCommand = () => false;
-    });
-    await page.click('button[data-copy="storage-total"]');
-    await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
-    assert.equal(await page.textContent('button[data-copy="storage-total"]'), 'Not copied');
-    assert.match(await page.textContent('#copied'), /^Could not copy 76\.20 GBytes: /);
-    assert.equal(await page.evaluate(() => getSelection().toString()), '76.20 GBytes', 'left selected, to copy by hand');
+    await checkCopyFailure(page, server.origin);
   });
 });
 

@@ -8,7 +8,7 @@ import { applyInPage, launchFirefox, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkCommaTyped, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
   checkPasteTable,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
@@ -122,6 +122,26 @@ test('a file answered 404: the page says the calculator could not start, and sho
       await context.close();
       await own.close();
     }
+  }
+});
+
+test('Copy says when the copy failed', async (t) => {
+  await checkCopyFailure(await open(t), server.origin);
+});
+
+test('without JavaScript, a link\'s page shows no results, only that the calculator needs it', async () => {
+  const off = await launchFirefox({ 'javascript.enabled': false });
+  const page = await off.newPage();
+  try {
+    await page.goto(server.origin + '/#preset=HDV+1080i');
+    // Read from outside the page's own scripts: the driver's evaluation still runs.
+    const seen = await page.evaluate(() => ({
+      results: [...document.querySelectorAll('output, select, input')].filter((e) => e.getClientRects().length > 0).length,
+      said: [...document.querySelectorAll('.notice')].filter((e) => e.getClientRects().length > 0).map((e) => e.textContent),
+    }));
+    assert.deepEqual(seen, { results: 0, said: ['The calculator needs JavaScript and WebAssembly: turn JavaScript on for this page to see its results.'] });
+  } finally {
+    await off.closeAll();
   }
 });
 
