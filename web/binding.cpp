@@ -107,7 +107,12 @@ std::string answer_document() {
         if (a.error.field == F::fit) only_fits = calc::field_name(*at);
         calc::Request without = request;
         without.capacity.reset();
-        if (a.error.field != F::fit) without.multiplier = 1;
+        if (a.error.field != F::fit) {
+            // The rates, for a total that stays without a value: one second, once.
+            without.multiplier = 1;
+            without.time.row = -1;
+            without.seconds = 1;
+        }
         a = calc::answer(without);
     }
 

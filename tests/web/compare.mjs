@@ -36,17 +36,19 @@ const fieldOf = (arg) => String(arg).match(/^--([a-z-]+)=/)?.[1];
 // the values at fault, and the results that depend on those. null when leaving out no one field answers.
 function standing(args, cli = outcome(args)) {
   if (cli.status === 0) return { texts: cli.texts, fault: [] };
-  const without = (field) => args.filter((arg) => fieldOf(arg) !== field);
-  const joined = (field, extra) => {
-    const rest = standing(without(field));
+  const without = (...fields) => args.filter((arg) => !fields.includes(fieldOf(arg)));
+  const joined = (fields, extra) => {
+    const fewer = without(...fields);
+    const rest = fewer.length < args.length ? standing(fewer) : null;
     return rest && { texts: rest.texts, fault: [...new Set([...rest.fault, ...extra])] };
   };
-  // No time fits: everything else stands. A total without a value: the rates stand.
-  if (cli.status === 1 && cli.message.startsWith('--fit:')) return joined('fit', ['fits']);
-  if (cli.status === 1) return joined('multiplier', ['storage-total', 'fits']);
+  // No time fits: everything else stands. A total without a value: the rates stand, which need
+  // neither the duration nor the multiplier.
+  if (cli.status === 1 && cli.message.startsWith('--fit:')) return joined(['fit'], ['fits']);
+  if (cli.status === 1) return joined(['multiplier', 'time', 'duration', 'fit'], ['storage-total', 'fits']);
   for (const field of new Set(args.map(fieldOf))) {
     if (outcome(without(field)).status === 2) continue;
-    const found = joined(field, ids.filter((id) => dependsOn[id].includes(field)));
+    const found = joined([field], ids.filter((id) => dependsOn[id].includes(field)));
     if (found) return found;
   }
   return null;
