@@ -1,9 +1,15 @@
 // Guards against faults of the toolkit's own input handling that a user can reach.
 #include "ui/toolkit_guards.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
+
+#include "calc/reading/reading.h"
 
 namespace ui {
 namespace {
@@ -36,15 +42,19 @@ MultiplierInput::MultiplierInput(int x, int y, int w, int h, const char* label)
 
 int MultiplierInput::handle(int event) {
     if (event != FL_PASTE) return Fl_Float_Input::handle(event);
-    // An accepted paste replaces the whole text.
-    if (Fl::event_length() > max_length) {
-        fl_beep();
+    // calc's rule, not the toolkit's narrower one, decides; an accepted paste replaces the whole text.
+    const char* text = Fl::event_text();
+    const calc::Reading<std::string> paste =
+        calc::read_multiplier_paste(text != nullptr ? std::string_view(text, static_cast<std::size_t>(Fl::event_length()))
+                                                    : std::string_view());
+    if (!paste.value) {
+        fl_beep(FL_BEEP_ERROR);
         return 1;
     }
     const bool late = Fl::focus() != this;
-    const int used = Fl_Float_Input::handle(event);
+    replace(0, size(), paste.value->data(), static_cast<int>(paste.value->size()));
     if (late && changed()) do_callback();
-    return used;
+    return 1;
 }
 
 }  // namespace ui

@@ -22,7 +22,10 @@ public:
     int handle(int event) override;
 };
 
-// The multiplier field. Two faults of the toolkit's text fields are kept out:
+// The multiplier field. A paste is taken by calc's rule, which the web page
+// shares: every text that typing can produce and that reads as one number
+// (".5", "1e3" and "2." too, which the toolkit's own check refuses); any other
+// paste beeps. Two faults of the toolkit's text fields are kept out:
 // - undo after an edit of 32767 or more characters copies from outside the
 //   field's buffers, so the text is kept far shorter (a pasted text longer
 //   than the field can hold is refused, like any paste that is no number);

@@ -1,14 +1,15 @@
 // The page's one link to calc: the texts of its fields in; the readings, results and messages out as JSON.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "calc/multiplier.h"
-#include "calc/presets.h"
+#include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/reading/request.h"
 #include "calc/writing/json.h"
@@ -16,9 +17,14 @@
 namespace {
 
 // What the page has given since it last cleared, and the last document handed out,
-// which lives until the next call. The multiplier is read as the window reads it.
-calc::RequestTexts given;
-std::optional<std::string> multiplier_text;
+// which lives until the next call. The page's texts are read as the command line
+// reads them, in words that name the page's fields.
+calc::RequestTexts given = [] {
+    calc::RequestTexts texts;
+    texts.multiplier_reading = calc::MultiplierReading::whole_number;
+    texts.wording = calc::Wording::page;
+    return texts;
+}();
 std::string document;
 
 using Messages = std::vector<std::pair<std::string, std::string>>;
@@ -43,6 +49,8 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
         const auto field = static_cast<calc::Field>(i);
         if (!texts.given(field)) continue;
         calc::RequestTexts one;
+        one.multiplier_reading = texts.multiplier_reading;
+        one.wording = texts.wording;
         one.set(field, texts.text(field));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
@@ -58,38 +66,95 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
     return read;
 }
 
+// The results and the inputs each depends on: a message about one of them leaves the result without a value,
+// and the others stand. The time that fits counts bytes whatever the display units.
+using F = calc::Field;
+const std::vector<F> video_inputs = {F::preset, F::frame_size, F::frame_rate, F::compression, F::bytes_per_pixel,
+                                     F::stream_rate};
+const std::vector<F> audio_inputs = {F::sample_rate, F::sample_size, F::channels};
+enum class Result { video_rate, audio_rate, storage_total, fits };
+constexpr const char* result_names[] = {"video_rate", "audio_rate", "storage_total", "fits"};
+
+bool depends_on(Result result, F field) {
+    const auto among = [field](const std::vector<F>& fields) {
+        for (F f : fields)
+            if (f == field) return true;
+        return false;
+    };
+    switch (result) {
+    case Result::video_rate: return among(video_inputs) || field == F::units;
+    case Result::audio_rate: return among(audio_inputs) || field == F::units;
+    case Result::storage_total:
+        return among(video_inputs) || among(audio_inputs) || among({F::units, F::time, F::duration, F::multiplier});
+    case Result::fits: return among(video_inputs) || among(audio_inputs) || among({F::multiplier, F::fit});
+    }
+    return true;
+}
+
 std::string answer_document() {
     Messages messages;
     calc::Answered<calc::Request> read = read_all(messages);
-    const bool readable = messages.empty();
     calc::Request& request = *read.value;
-    request.multiplier_text = multiplier_text ? *multiplier_text : calc::initial_selection.multiplier;
-    request.multiplier = calc::read_multiplier(request.multiplier_text);
 
-    std::optional<calc::Answer> answer;
-    if (readable) {
-        calc::Answered<calc::Answer> a = calc::answer(request);
-        if (!a.value && a.error.field == calc::Field::fit) {
-            // The three results stand without the time that fits.
-            add_message(messages, a.error.field, a.error.message);
-            calc::Request without = request;
-            without.capacity.reset();
-            a = calc::answer(without);
+    // A capacity without a longest time leaves the three results standing, a total without
+    // a value the two rates. The message goes to the multiplier when its value is the cause.
+    const bool multiplier_at_fault = !(request.multiplier > 0) || !std::isfinite(request.multiplier);
+    calc::Answered<calc::Answer> a = calc::answer(request);
+    std::string only_fits;  // the key of a message that leaves only the time that fits without a value
+    if (!a.value) {
+        const std::optional<F> at = multiplier_at_fault ? F::multiplier : a.error.field;
+        add_message(messages, at, a.error.message);
+        if (a.error.field == F::fit) only_fits = calc::field_name(*at);
+        calc::Request without = request;
+        without.capacity.reset();
+        if (a.error.field != F::fit) {
+            // The rates, for a total that stays without a value: one second, once.
+            without.multiplier = 1;
+            without.time.row = -1;
+            without.seconds = 1;
         }
-        if (a.value)
-            answer = std::move(*a.value);
-        else
-            add_message(messages, a.error.field, a.error.message);
+        a = calc::answer(without);
     }
+
+    const auto blocks = [&only_fits](const std::string& key, Result result) {
+        if (key == only_fits) return result == Result::fits;
+        const std::optional<F> field = calc::field_named(key);
+        return !field || depends_on(result, *field);
+    };
 
     calc::JsonWriter json;
     json.open(nullptr, '{');
     calc::write_inputs(json, request);
     json.number("units_row", static_cast<double>(static_cast<int>(request.units)));
-    if (answer) {
-        calc::write_results(json, *answer);
-        if (answer->fit_seconds) json.string("fit_text", calc::fit_text(*answer->fit_seconds));
+    // Each result with a value, and each without one with the fields whose messages say why
+    // ("" for a message about no one field); the time that fits only with a capacity.
+    std::optional<std::string> values[4];
+    if (a.value) {
+        values[0] = a.value->texts.video_rate;
+        values[1] = a.value->texts.audio_rate;
+        values[2] = a.value->texts.storage_total;
+        if (a.value->fit_seconds) values[3] = calc::fit_text(*a.value->fit_seconds);
     }
+    json.open("results", '{');
+    for (int r = 0; r < 4; ++r) {
+        bool stands = values[r].has_value();
+        for (const auto& m : messages)
+            if (blocks(m.first, static_cast<Result>(r))) stands = false;
+        if (stands) json.string(result_names[r], *values[r]);
+    }
+    json.close('}');
+    json.open("missing", '{');
+    for (int r = 0; r < 4; ++r) {
+        if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
+        std::vector<std::string> why;
+        for (const auto& m : messages)
+            if (blocks(m.first, static_cast<Result>(r))) why.push_back(m.first);
+        if (why.empty() && values[r]) continue;
+        json.open(result_names[r], '[');
+        for (const auto& key : why) json.string(nullptr, key);
+        json.close(']');
+    }
+    json.close('}');
     json.open("messages", '{');
     for (const auto& [field, message] : messages) json.string(field.c_str(), message);
     json.close('}');
@@ -126,26 +191,63 @@ EMSCRIPTEN_KEEPALIVE const char* brimlo_tables() {
 
 // Forgets every field given.
 EMSCRIPTEN_KEEPALIVE void brimlo_clear() {
-    given = calc::RequestTexts{};
-    multiplier_text.reset();
+    for (std::size_t i = 0; i < calc::field_count; ++i) forget(given, static_cast<calc::Field>(i));
 }
 
-// Gives one field its text; 0 when the name is no field.
-EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, const char* text) {
-    const std::optional<calc::Field> field = calc::field_named(name);
+// Gives one field its text, `length` bytes, any bytes at all; 0 when the name is no field.
+EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, const char* text, std::size_t length) {
+    const std::optional<calc::Field> field = calc::field_named(std::string_view(name, name_length));
     if (!field) return 0;
-    if (*field == calc::Field::multiplier)
-        multiplier_text = text;
-    else
-        given.set(*field, text);
+    given.set(*field, std::string(text, length));
     return 1;
 }
 
-// The answer to the fields given: {"inputs": ..., "units_row": n, the results
-// when everything reads ("video_rate": {"text", "value"}, ..., "fit_text"),
-// "messages": {field: message}}.
+// The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
+// "fits": text}, "missing": {result: [field, ...]}, "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
+    return document.c_str();
+}
+
+// A text in a message, as calc's messages quote it: `length` bytes in, printable UTF-8 out.
+EMSCRIPTEN_KEEPALIVE const char* brimlo_quoted(const char* text, std::size_t length) {
+    document = calc::quoted(std::string_view(text, length));
+    return document.c_str();
+}
+
+// A paste into the multiplier: {"text": what the field then holds} or {"message": why it is refused}.
+EMSCRIPTEN_KEEPALIVE const char* brimlo_paste(const char* text, std::size_t length) {
+    const calc::Reading<std::string> paste = calc::read_multiplier_paste(std::string_view(text, length));
+    calc::JsonWriter json;
+    json.open(nullptr, '{');
+    if (paste.value)
+        json.string("text", *paste.value);
+    else
+        json.string("message", paste.error);
+    json.close('}');
+    document = json.finish();
+    return document.c_str();
+}
+
+// A text as a one-line field can show it: every byte that is not part of well-formed UTF-8, the line
+// breaks such a field drops and NUL, written \xNN as messages write them; nothing cut.
+EMSCRIPTEN_KEEPALIVE const char* brimlo_field_text(const char* text, std::size_t length) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const std::string_view bytes(text, length);
+    document.clear();
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = calc::utf8_length(bytes.substr(i));
+        if (n == 0 || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\0') {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            document += "\\x";
+            document += hex[b >> 4];
+            document += hex[b & 15];
+            ++i;
+        } else {
+            document.append(bytes, i, n);
+            i += n;
+        }
+    }
     return document.c_str();
 }
 

@@ -42,9 +42,9 @@ page = page.replace(/(<select id="([a-z-]+)"[^>]*>)/g, (tag, open, id) => {
   return `${open}<option value="${escape(label)}" selected>${escape(label).replace(/ /g, '&#160;')}</option>`;
 });
 const texts = {
-  'video-rate': answer.video_rate.text,
-  'audio-rate': answer.audio_rate.text,
-  'storage-total': answer.storage_total.text,
+  'video-rate': answer.results.video_rate,
+  'audio-rate': answer.results.audio_rate,
+  'storage-total': answer.results.storage_total,
   fits: '—',
 };
 page = page.replace(/(<output id="([a-z-]+)"[^>]*>)(<\/output>)/g, (tag, open, id, close) => open + escape(texts[id]) + close);

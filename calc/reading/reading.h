@@ -130,13 +130,26 @@ struct Capacity {
 };
 Reading<Capacity> read_capacity(std::string_view text);
 
+// Whose words a message uses for the inputs: a command line's options
+// ("--fit"), or a page's fields ("Capacity").
+enum class Wording { command_line, page };
+
 // The multiplier as a command line takes it: the whole text, white space
 // around it aside, must be one number as the window's field reads it (an
 // optional sign, digits with an optional point, an optional exponent with at
 // least one digit: "2.5", "-1", ".5", "1e3"), and its value is the window's
 // float for that text (read_multiplier). Empty text, "abc", "2x", "1,000",
-// "0x10", "inf" or an option name are refused.
-Reading<float> read_whole_multiplier(std::string_view text);
+// "0x10", "inf" or an option name are refused; on a command line the message
+// for a text that looks like an option says that it was taken as the value.
+Reading<float> read_whole_multiplier(std::string_view text, Wording wording = Wording::command_line);
+
+// A paste into a multiplier field, which replaces the whole text: white space
+// around it is dropped, and the rest is taken when it is a text that typing
+// into the field can produce and that reads as one number (read_whole_multiplier:
+// "0.5", ".5", "2.", "1e3", "1E3", "-1", "1e400"), at most longest_value bytes.
+// The value is the text the field then holds; the error says why the paste
+// was refused.
+Reading<std::string> read_multiplier_paste(std::string_view text);
 
 // Reverse sizing: the largest whole number of seconds s whose storage total
 // storage_total(video_rate, audio_rate, s, multiplier), in bytes, does not

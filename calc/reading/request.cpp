@@ -19,7 +19,13 @@ constexpr const char* field_names[field_count] = {
     "sample-size", "channels",    "time",       "duration",    "multiplier",      "units",       "fit",
 };
 
-std::string option_name(Field field) { return "--" + std::string(field_name(field)); }
+// The page's names of its fields, as its labels show them.
+constexpr const char* page_titles[field_count] = {
+    "Presets",     "Frame Size", "Frame Rate", "Compression", "Bytes per pixel", "Stream rate",   "Sample Rate",
+    "Bits/Sample", "Channels",   "Time",       "Duration",    "Multiplier",      "Display Units", "Capacity",
+};
+
+std::string option_name(Field field) { return field_title(field, Wording::command_line); }
 
 RequestError unreadable(std::optional<Field> field, std::string message) {
     return {RequestError::Kind::unreadable, field, std::move(message)};
@@ -29,8 +35,11 @@ RequestError unreadable(std::optional<Field> field, std::string message) {
 std::optional<RequestError> at_most_one(const RequestTexts& texts, const std::vector<Field>& fields) {
     const std::vector<Field> given = texts.given_among(fields);
     if (given.size() <= 1) return std::nullopt;
-    return unreadable(given[1], "options " + option_name(given[0]) + " and " + option_name(given[1]) +
-                                    " cannot be given together");
+    const std::string first = field_title(given[0], texts.wording);
+    const std::string second = field_title(given[1], texts.wording);
+    if (texts.wording == Wording::page)
+        return unreadable(given[1], first + " and " + second + " cannot be given together: give one of them");
+    return unreadable(given[1], "options " + first + " and " + second + " cannot be given together");
 }
 
 InputReading row_reading(const char* key, Table table, int row) {
@@ -78,7 +87,9 @@ std::optional<RequestError> read_units(const RequestTexts& texts, Request& r) {
         const LabelMatch match = match_label(Table::units, text);
         if (match.kind == LabelMatch::Kind::row) units = units_from_row(match.row);
     }
-    if (!units) return unreadable(Field::units, "--units: " + quoted(text) + " is none of decimal, binary or bits");
+    if (!units)
+        return unreadable(Field::units, field_title(Field::units, texts.wording) + ": " + quoted(text) +
+                                            " is none of decimal, binary or bits");
     r.units = *units;
     for (const auto& word : words)
         if (word.units == *units) r.units_name = word.name;
@@ -163,7 +174,9 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
                                                                   " is stored as 0, the float nearest to it (the "
                                                                   "smallest above 0 is about 1.4e-45)"
                                                             : fit.error;
-            out.error = {RequestError::Kind::no_answer, Field::fit, "--fit: " + why};
+            // Named as the option, or as the page's result.
+            const std::string fits = request.wording == Wording::page ? "Fits" : option_name(Field::fit);
+            out.error = {RequestError::Kind::no_answer, Field::fit, fits + ": " + why};
             return out;
         }
     }
@@ -174,6 +187,11 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
 }  // namespace
 
 const char* field_name(Field field) { return field_names[static_cast<std::size_t>(field)]; }
+
+std::string field_title(Field field, Wording wording) {
+    if (wording == Wording::page) return page_titles[static_cast<std::size_t>(field)];
+    return "--" + std::string(field_name(field));
+}
 
 std::optional<Field> field_named(std::string_view name) {
     for (std::size_t i = 0; i < field_count; ++i)
@@ -209,10 +227,11 @@ Answered<Request> read_request(const RequestTexts& texts) {
 
     Request r;
     r.table = texts.table;
+    r.wording = texts.wording;
     if (auto e = read_units(texts, r)) return fail(*e);
     r.multiplier_text = texts.given(Field::multiplier) ? texts.text(Field::multiplier) : initial_selection.multiplier;
     if (texts.multiplier_reading == MultiplierReading::whole_number) {
-        const Reading<float> multiplier = read_whole_multiplier(r.multiplier_text);
+        const Reading<float> multiplier = read_whole_multiplier(r.multiplier_text, texts.wording);
         if (!multiplier.value) return fail(unreadable(Field::multiplier, multiplier.error));
         r.multiplier = *multiplier.value;
     } else {

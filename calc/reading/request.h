@@ -37,6 +37,8 @@ inline constexpr std::size_t field_count = static_cast<std::size_t>(Field::fit) 
 
 // "preset", "frame-size", ..., "fit".
 const char* field_name(Field field);
+// How a message names the input: "--fit" on a command line, "Capacity" on the page.
+std::string field_title(Field field, Wording wording);
 std::optional<Field> field_named(std::string_view name);
 
 // How the multiplier's text is read: as the window reads its field (the
@@ -51,6 +53,7 @@ struct RequestTexts {
     std::array<std::optional<std::string>, field_count> texts;
     bool table = false;
     MultiplierReading multiplier_reading = MultiplierReading::as_field;
+    Wording wording = Wording::command_line;  // how messages name the inputs
 
     bool given(Field field) const { return texts[index(field)].has_value(); }
     const std::string& text(Field field) const { return *texts[index(field)]; }
@@ -94,6 +97,7 @@ struct InputReading {
 
 struct Request {
     bool table = false;
+    Wording wording = Wording::command_line;  // as the texts were given
     Units units = Units::decimal_bytes;
     const char* units_name = "decimal";
     std::string multiplier_text;

@@ -1,5 +1,5 @@
-// A request's texts read as the command line and a page read them: the multiplier's two readings, keyword case,
-// the multiplier that a capacity cannot use.
+// A request's texts read as the command line and a page read them: the multiplier's two readings and its paste,
+// keyword case, the words of each, the multiplier that a capacity cannot use.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +70,41 @@ TEST(WholeMultiplier, RefusesWhatIsNotOneNumber) {
         EXPECT_TRUE(r.malformed) << c.text;
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+// A paste takes every text that typing into the field can produce and that reads as one number.
+TEST(MultiplierPaste, TakesEveryTypableTextThatIsOneNumber) {
+    const struct {
+        std::string pasted;
+        std::string kept;  // empty: refused
+    } cases[] = {
+        {"0.5", "0.5"},     {".5", ".5"},         {"2.", "2."},         {"1e3", "1e3"},
+        {"1E3", "1E3"},     {"1e400", "1e400"},   {"-1", "-1"},         {"+2", "+2"},
+        {"3.4e38", "3.4e38"}, {"-.5e-3", "-.5e-3"}, {" 3.5\n", "3.5"}, {"\t7 ", "7"},
+        {"-0", "-0"},       {"2" + std::string(1023, '0'), "2" + std::string(1023, '0')},
+        {"abc", ""},        {"1,5", ""},          {"0x10", ""},         {"1e", ""},
+        {"", ""},           {" ", ""},            {"--", ""},           {"e5", ""},
+        {"1 2", ""},        {"2\n3", ""},         {std::string("2\0", 2), ""}, {"inf", ""},
+        {std::string(1025, '7'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        const calc::Reading<std::string> r = calc::read_multiplier_paste(c.pasted);
+        if (c.kept.empty()) {
+            EXPECT_FALSE(r.value.has_value());
+            EXPECT_EQ(r.error.rfind("paste refused: ", 0), 0u) << r.error;
+        } else {
+            ASSERT_TRUE(r.value.has_value()) << r.error;
+            EXPECT_EQ(*r.value, c.kept);
+            // What the field then holds reads as the command line reads it.
+            EXPECT_TRUE(calc::read_whole_multiplier(*r.value).value.has_value());
+        }
+    }
+    EXPECT_EQ(calc::read_multiplier_paste("1,5").error,
+              "paste refused: multiplier \"1,5\": not a number; give one number, such as 2.5, 0.5, -1 or 1e3, with "
+              "a point and no comma");
+    EXPECT_EQ(calc::read_multiplier_paste(std::string(40000, '7')).error,
+              "paste refused: 40000 bytes, and the multiplier holds at most 1024");
 }
 
 calc::RequestTexts texts_with(calc::Field field, const std::string& text) {
@@ -201,6 +236,48 @@ TEST(Request, TableRowsWithoutATimeStandAlone) {
     ASSERT_FALSE(none.value.has_value());
     EXPECT_EQ(none.error.kind, calc::RequestError::Kind::no_answer);
     EXPECT_EQ(none.error.message, "--fit: the multiplier must be more than 0");
+}
+
+// A page's messages name its fields, never an option.
+TEST(Request, PageWordingNamesThePagesFields) {
+    const struct {
+        calc::Field first, second;
+        std::string first_text, second_text;
+        std::string command_line, page;
+    } cases[] = {
+        {calc::Field::compression, calc::Field::bytes_per_pixel, "DV25", "2",
+         "options --compression and --bytes-per-pixel cannot be given together",
+         "Compression and Bytes per pixel cannot be given together: give one of them"},
+        {calc::Field::time, calc::Field::duration, "1 day", "5m",
+         "options --time and --duration cannot be given together",
+         "Time and Duration cannot be given together: give one of them"},
+        {calc::Field::units, calc::Field::units, "furlongs", "furlongs",
+         "--units: \"furlongs\" is none of decimal, binary or bits",
+         "Display Units: \"furlongs\" is none of decimal, binary or bits"},
+        {calc::Field::multiplier, calc::Field::multiplier, "--table", "--table",
+         "multiplier \"--table\": not a number; give one number, such as 2.5, 0.5, -1 or 1e3, with a point and no "
+         "comma (the value of --multiplier is the next argument, even an option)",
+         "multiplier \"--table\": not a number; give one number, such as 2.5, 0.5, -1 or 1e3, with a point and no "
+         "comma"},
+    };
+    for (const auto& c : cases) {
+        calc::RequestTexts texts;
+        texts.multiplier_reading = calc::MultiplierReading::whole_number;
+        texts.set(c.first, c.first_text);
+        texts.set(c.second, c.second_text);
+        for (const calc::Wording wording : {calc::Wording::command_line, calc::Wording::page}) {
+            texts.wording = wording;
+            const calc::Answered<calc::Request> r = calc::read_request(texts);
+            ASSERT_FALSE(r.value.has_value());
+            EXPECT_EQ(r.error.field, c.second);
+            EXPECT_EQ(r.error.message, wording == calc::Wording::page ? c.page : c.command_line);
+        }
+    }
+    calc::RequestTexts texts = texts_with(calc::Field::multiplier, "0");
+    texts.set(calc::Field::fit, "64GB");
+    texts.wording = calc::Wording::page;
+    const calc::Answered<calc::Answer> a = calc::answer(*calc::read_request(texts).value);
+    EXPECT_EQ(a.error.message, "Fits: the multiplier must be more than 0");
 }
 
 // A multiplier stored as 0 has no longest time, and the message says why, in either reading.

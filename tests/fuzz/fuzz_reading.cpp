@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "calc/exact/exact_number.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
 #include "calc/reading/quoting.h"
@@ -162,6 +163,18 @@ void check_whole_multiplier(std::string_view text) {
         static const std::regex number(R"(^[ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*$)");
         const bool whole = std::regex_match(text.begin(), text.end(), number);
         FUZZ_CHECK(whole == r.value.has_value(), "whole number %d, read %d", whole, r.value.has_value());
+    }
+    // A paste is taken when the text without the white space around it is one number, and the field
+    // then holds that number.
+    const calc::Reading<std::string> paste = calc::read_multiplier_paste(text);
+    const std::string_view body = calc::trimmed(text);
+    const bool one_number = calc::read_whole_multiplier(body).value.has_value();
+    FUZZ_CHECK(paste.value.has_value() == one_number, "paste taken %d, one number %d", paste.value.has_value(),
+               one_number);
+    if (paste.value) {
+        FUZZ_CHECK(*paste.value == body, "the paste holds \"%s\"", paste.value->c_str());
+    } else {
+        check_message(paste.error);
     }
 }
 

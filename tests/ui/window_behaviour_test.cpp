@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/x_harness.h"
+// After googletest: Xlib's macros (None, Bool) would break its headers.
+#include "tests/soak/x_input.h"
 
 namespace {
 
@@ -568,6 +570,54 @@ TEST_F(MultiplierPaste, LongerThanTheFieldHoldsIsRefused) {
     harness.settle();
     EXPECT_EQ(calc.multiplier_input->size(), 1024);
     EXPECT_TRUE(log->entries().empty());
+}
+
+// A paste from another program through the X server, Ctrl+V into the focused field: calc's rule takes every
+// text typing can produce that reads as one number, where the toolkit's own check refused ".5", "1e3" and
+// "2."; any other paste leaves the text as it was.
+TEST_F(MultiplierPaste, FromAnotherProgramTakesEveryTypableNumber) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    {
+        soak::SelectionOwner owner(other);
+        const struct {
+            const char* pasted;
+            const char* kept;  // null: refused, the field keeps "7"
+            const char* storage;
+        } cases[] = {
+            {".5", ".5", "38.10 GBytes"},
+            {"1e3", "1e3", "76.20 TBytes"},
+            {"1E3", "1E3", "76.20 TBytes"},
+            {"2.", "2.", "152.40 GBytes"},
+            {"1e400", "1e400", "inf EBytes"},
+            {" -1\n", "-1", "-76198330368.00 Bytes"},
+            {"3.5", "3.5", "266.69 GBytes"},
+            {"abc", nullptr, "533.39 GBytes"},
+            {"1,5", nullptr, "533.39 GBytes"},
+            {"0x10", nullptr, "533.39 GBytes"},
+            {"1e", nullptr, "533.39 GBytes"},
+            {"2 3", nullptr, "533.39 GBytes"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            harness.click(*calc.multiplier_input);
+            harness.key(XK_a, harness.control);
+            harness.type("7");
+            const int served = owner.served();
+            owner.offer(true, c.pasted);
+            harness.key(XK_v, harness.control);
+            ASSERT_TRUE(harness.pump_until([&] {
+                owner.drain();
+                return owner.served() > served;
+            }));
+            harness.pump_until([&] { return std::string(calc.multiplier_input->value()) != "7"; }, c.kept ? 5.0 : 0.2);
+            EXPECT_STREQ(calc.multiplier_input->value(), c.kept ? c.kept : "7");
+            harness.key(XK_Tab);
+            ASSERT_TRUE(harness.pump_until([&] { return Fl::focus() != calc.multiplier_input; }));
+            EXPECT_STREQ(calc.storage_output->value(), c.storage);
+        }
+    }
+    XCloseDisplay(other);
 }
 
 class OpenList : public WindowTest {};

@@ -18,8 +18,8 @@ export function launchChromium() {
   return chromium.launch({ executablePath: process.env.BRIMLO_CHROMIUM ?? '/usr/bin/chromium', args: quiet });
 }
 
-// The browser; closing it with closeAll() also removes its new profile.
-export async function launchFirefox() {
+// The browser; closing it with closeAll() also removes its new profile. `prefs` adds preferences.
+export async function launchFirefox(prefs = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'brimlo-firefox-'));
   const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -33,6 +33,7 @@ export async function launchFirefox() {
       'browser.safebrowsing.phishing.enabled': false,
       'extensions.getAddons.cache.enabled': false,
       'services.settings.server': 'http://127.0.0.1:9/',
+      ...prefs,
     },
   });
   browser.closeAll = async () => {

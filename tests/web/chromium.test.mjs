@@ -9,7 +9,11 @@ import { join } from 'node:path';
 import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, labels, outcome } from './cli.mjs';
-import { differences } from './compare.mjs';
+import {
+  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkPasteTable,
+} from './checks.mjs';
+import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
 
 const seed = Number(process.env.BRIMLO_SEED ?? 20261224);
@@ -110,41 +114,30 @@ describe('the window in the page', () => {
     assert.equal(s.outputs['video-rate'], '3.13 MBytes/sec');
   });
 
-  test('the multiplier is read as the window reads it, and takes only what its number field takes', async (t) => {
+  test('the multiplier takes what the window\'s number field takes, a comma as the point, and reads as brimlo-rate', async (t) => {
     const { page } = await open(t);
     const cases = [
-      ['2.5', '2.5', '190.50 GBytes'],
-      ['', '', '0.00 Bytes'],
-      ['0x10', '0x10', '0.00 Bytes'],
-      ['--', '--', '0.00 Bytes'],
-      ['e5', 'e5', '0.00 Bytes'],
-      ['1e400', '1e400', 'inf EBytes'],
-      ['-1', '-1', '-76198330368.00 Bytes'],
-      ['-0', '-0', '-0.00 Bytes'],
-      ['1,5', '15', '1.14 TBytes'],    // a comma is refused
-      ['2 x', '2', '152.40 GBytes'],   // so are spaces and other letters
+      ['2.5', '2.5'],
+      ['', ''],
+      ['0x10', '0x10'],
+      ['--', '--'],
+      ['e5', 'e5'],
+      ['1e400', '1e400'],
+      ['-1', '-1'],
+      ['-0', '-0'],
+      ['.5', '.5'],
+      ['1,5', '1.5'],  // a comma is the decimal point, and shows as one
+      ['2 x', '2'],    // spaces and other letters are refused
     ];
-    for (const [typed, kept, storage] of cases) {
+    for (const [typed, kept] of cases) {
       await page.fill('#multiplier', '');
       await page.locator('#multiplier').pressSequentially(typed);
       const s = await state(page);
       assert.equal(s.texts.multiplier, kept, typed);
-      assert.equal(s.outputs['storage-total'], storage, typed);
+      // What the field shows is what is computed: brimlo-rate given the field's text.
+      assert.deepEqual(differences(s, [`--multiplier=${kept}`]), [], typed);
       assert.equal(s.outputs['video-rate'], '20.97 MBytes/sec');
     }
-    // A paste must be a plain decimal (surrounding space trimmed); it replaces the whole text.
-    const paste = (text) => page.evaluate((t) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', t);
-      document.getElementById('multiplier').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, text);
-    await paste(' 3.5 ');
-    assert.equal((await state(page)).texts.multiplier, '3.5');
-    for (const refused of ['abc', '1e5', '1,5', '0x10']) {
-      await paste(refused);
-      assert.equal((await state(page)).texts.multiplier, '3.5', refused);
-    }
-    assert.equal((await state(page)).outputs['storage-total'], '266.69 GBytes');
   });
 });
 
@@ -266,8 +259,12 @@ describe('the address', () => {
       const s = await state(page);
       const cli = outcome([`--${field}=${text}`]);
       assert.equal(cli.status, 2);
-      assert.deepEqual(s.messages, { [id]: cli.message }, field);
-      assert.deepEqual(Object.values(s.outputs), ['—', '—', '—', '—']);
+      assert.deepEqual(s.messages, { [id]: pageWording(cli.message) }, field);
+      const args = address.slice(1).split('&').map((pair) => '--' + decodeURIComponent(pair));
+      assert.deepEqual(differences(s, args), [], field);
+      for (const result of Object.keys(s.outputs)) {
+        if (dependsOn[result].includes(field)) assert.equal(s.outputs[result], '—', `${result} with ${field}`);
+      }
       if (field !== 'channels') assert.equal(s.choices.channels, '6', 'the other inputs of the link still show');
       assert.equal(await page.getAttribute(`#${id.replace('-message', '')}`, 'aria-invalid'), 'true');
     }
@@ -275,7 +272,7 @@ describe('the address', () => {
     await page.goto(`${server.origin}/#compression=DV25&bytes-per-pixel=2&foo=1`);
     await page.waitForFunction(() => !document.getElementById('compression-message').hidden);
     const s = await state(page);
-    assert.equal(s.messages['compression-message'], outcome(['--compression=DV25', '--bytes-per-pixel=2']).message);
+    assert.equal(s.messages['compression-message'], pageWording(outcome(['--compression=DV25', '--bytes-per-pixel=2']).message));
     assert.equal(s.notice, 'Not read from the address: "foo"');
   });
 
@@ -288,14 +285,23 @@ describe('the address', () => {
     const nan = outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38', '--multiplier=0']);
     assert.equal(nan.status, 1);
     assert.deepEqual(s.messages, { 'multiplier-message': nan.message });
-    assert.deepEqual(Object.values(s.outputs), ['—', '—', '—', '—']);
-    // No time fits a zero multiplier: the three results show, the capacity gets the message.
+    const rates = outcome(['--frame-size=16385x16385', '--bytes-per-pixel=3e38']).texts;
+    assert.deepEqual(s.outputs, { 'video-rate': rates['video-rate'], 'audio-rate': rates['audio-rate'], 'storage-total': '—', fits: '—' });
+    // No time fits a zero multiplier: the three results show, and the multiplier, which is at fault, gets the message.
     await page.goto(`${server.origin}/#multiplier=0&fit=1GB`);
-    await page.waitForFunction(() => !document.getElementById('fit-message').hidden);
+    await page.waitForFunction(() => !document.getElementById('multiplier-message').hidden);
     s = await state(page);
-    assert.deepEqual(s.messages, { 'fit-message': outcome(['--multiplier=0', '--fit=1GB']).message });
+    assert.deepEqual(s.messages, { 'multiplier-message': pageWording(outcome(['--multiplier=0', '--fit=1GB']).message) });
+    assert.equal(await page.getAttribute('#multiplier', 'aria-invalid'), 'true');
+    assert.equal(await page.getAttribute('#fit', 'aria-invalid'), null);
     assert.deepEqual(s.outputs, { ...outcome(['--multiplier=0']).texts, fits: '—' });
     assert.equal(s.outputs['storage-total'], '0.00 Bytes');
+    // An infinite rate for no time at all: the total has no value, the rates stand.
+    await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38&duration=0`);
+    await page.waitForFunction(() => !document.getElementById('multiplier-message').hidden);
+    s = await state(page);
+    assert.deepEqual(differences(s, ['--frame-size=16385x16385', '--bytes-per-pixel=3e38', '--duration=0']), []);
+    assert.equal(s.outputs['video-rate'], 'inf EBytes/sec');
     // An infinite total reads as the command line prints it.
     await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38`);
     await page.waitForFunction(() => document.getElementById('storage-total').textContent === 'inf EBytes');
@@ -336,6 +342,71 @@ describe('the address', () => {
     assert.equal(await page.evaluate(() => window.ran), undefined);
     problems.splice(0, problems.length, ...problems.filter((p) => !p.includes('Content Security Policy')));
     assert.ok(!server.requests.some((path) => path === '/x' || path === '/y'));
+  });
+});
+
+describe('shown and computed are one value; messages reach everyone; failing loudly', () => {
+  test('a link\'s value is read as brimlo-rate reads it, and its field shows the text read', async (t) => {
+    const { page } = await open(t);
+    await checkLinksShowWhatIsRead(page, server.origin);
+  });
+
+  test('a paste into the multiplier takes every typable text that is one number, and says when it refuses; a comma typed is the point', async (t) => {
+    const { page } = await open(t);
+    await checkPasteTable(page, server.origin);
+    await checkCommaTyped(page, server.origin);
+  });
+
+  test('a message is said once, politely; an empty result points to it; a free form leaves what does not need it', async (t) => {
+    const { page } = await open(t);
+    await checkMessagesReachEveryone(page, server.origin);
+  });
+
+  test('the notice of keys not read is bounded, quotes each key once, and goes with them', async (t) => {
+    const { page } = await open(t);
+    await checkBoundedNotice(page, server.origin);
+  });
+
+  test('messages name the page\'s fields', async (t) => {
+    const { page } = await open(t);
+    await checkPageWording(page, server.origin);
+  });
+
+  test('a file answered 404: the page says the calculator could not start, and shows no result', async (t) => {
+    for (const [file, address] of [['/calc.wasm', ''], ['/calc.wasm', '#channels=4'], ['/app.js', '#channels=4'], ['/calc.js', '#channels=4'], ['/app.js', '']]) {
+      const own = await serve(site, {}, [file]);
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      try {
+        await checkFailure(page, own.origin, address);
+      } catch (error) {
+        error.message = `${file} missing, "${address}": ${error.message}`;
+        throw error;
+      } finally {
+        await context.close();
+        await own.close();
+      }
+      assert.deepEqual(errors.filter((e) => !/wasm|Aborted/.test(e)), [], file);
+    }
+  });
+
+  test('without JavaScript, a link\'s page shows no results, only that the calculator needs it', async (t) => {
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(server.origin + '/#preset=HDV+1080i');
+    const seen = await page.evaluate(() => ({
+      results: [...document.querySelectorAll('output, select, input')].filter((e) => e.getClientRects().length > 0).length,
+      said: [...document.querySelectorAll('.notice')].filter((e) => e.getClientRects().length > 0).map((e) => e.textContent),
+    }));
+    assert.deepEqual(seen, { results: 0, said: ['The calculator needs JavaScript and WebAssembly: turn JavaScript on for this page to see its results.'] });
+  });
+
+  test('Copy says when the copy failed', async (t) => {
+    const { page } = await open(t);
+    await checkCopyFailure(page, server.origin);
   });
 });
 

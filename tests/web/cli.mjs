@@ -4,8 +4,14 @@ import { spawnSync } from 'node:child_process';
 export const program = process.env.BRIMLO_RATE;
 if (!program) throw new Error('BRIMLO_RATE must name the brimlo-rate program (make web-test sets it)');
 
+// An argument is a string, or a Buffer of any bytes but NUL, passed on through the shell's printf.
 export function run(args) {
-  const r = spawnSync(program, args, { encoding: 'utf8' });
+  const bytes = args.some((arg) => Buffer.isBuffer(arg));
+  const octal = (arg) => [...Buffer.from(arg)].map((b) => '\\' + b.toString(8).padStart(3, '0')).join('');
+  const r = bytes
+    ? spawnSync('/bin/sh', ['-c', 'p=$0; n=$#; for a; do v=$(printf "${a}x"); set -- "$@" "${v%x}"; done; shift $n; exec "$p" "$@"',
+      program, ...args.map(octal)], { encoding: 'utf8' })
+    : spawnSync(program, args, { encoding: 'utf8' });
   if (r.error) throw r.error;
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }

@@ -1,11 +1,16 @@
 // The page in Debian's firefox-esr, driven through WebDriver BiDi: a second engine gives the same texts as
-// brimlo-rate, keeps the window's rules, shows a link's messages, and opens offline after one visit.
+// brimlo-rate, keeps the window's rules, shows a link's messages and the texts it read, says them, and
+// opens offline after one visit.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { applyInPage, launchFirefox, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
+import {
+  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
+  checkPasteTable,
+} from './checks.mjs';
 import { differences } from './compare.mjs';
 import { serve } from './server.mjs';
 
@@ -81,6 +86,63 @@ test('a link reproduces its inputs; a value that does not read gets its message,
   }));
   assert.equal(s.message, outcome([`--frame-size=${payload}`]).message);
   assert.equal(s.injected, 0);
+});
+
+test('a link\'s value is read as brimlo-rate reads it, and its field shows the text read', async (t) => {
+  await checkLinksShowWhatIsRead(await open(t), server.origin);
+});
+
+test('a paste into the multiplier takes every typable text that is one number, and says when it refuses; a comma typed is the point', async (t) => {
+  const page = await open(t);
+  await checkPasteTable(page, server.origin);
+  await checkCommaTyped(page, server.origin);
+});
+
+test('a message is said once, politely; an empty result points to it; a free form leaves what does not need it', async (t) => {
+  await checkMessagesReachEveryone(await open(t), server.origin);
+});
+
+test('the notice of keys not read is bounded, quotes each key once, and goes with them; messages name the page\'s fields', async (t) => {
+  const page = await open(t);
+  await checkBoundedNotice(page, server.origin);
+  await checkPageWording(page, server.origin);
+});
+
+test('a file answered 404: the page says the calculator could not start, and shows no result', async () => {
+  for (const [file, address] of [['/calc.wasm', '#channels=4'], ['/app.js', '#channels=4'], ['/calc.js', '#channels=4']]) {
+    const own = await serve(site, {}, [file]);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await checkFailure(page, own.origin, address);
+    } catch (error) {
+      error.message = `${file} missing, "${address}": ${error.message}`;
+      throw error;
+    } finally {
+      await context.close();
+      await own.close();
+    }
+  }
+});
+
+test('Copy says when the copy failed', async (t) => {
+  await checkCopyFailure(await open(t), server.origin);
+});
+
+test('without JavaScript, a link\'s page shows no results, only that the calculator needs it', async () => {
+  const off = await launchFirefox({ 'javascript.enabled': false });
+  const page = await off.newPage();
+  try {
+    await page.goto(server.origin + '/#preset=HDV+1080i');
+    // Read from outside the page's own scripts: the driver's evaluation still runs.
+    const seen = await page.evaluate(() => ({
+      results: [...document.querySelectorAll('output, select, input')].filter((e) => e.getClientRects().length > 0).length,
+      said: [...document.querySelectorAll('.notice')].filter((e) => e.getClientRects().length > 0).map((e) => e.textContent),
+    }));
+    assert.deepEqual(seen, { results: 0, said: ['The calculator needs JavaScript and WebAssembly: turn JavaScript on for this page to see its results.'] });
+  } finally {
+    await off.closeAll();
+  }
 });
 
 test('after one visit the page opens offline', async (t) => {

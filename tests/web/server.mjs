@@ -12,16 +12,17 @@ const types = {
   '.png': 'image/png',
 };
 
-// serve(root, extra) -> { origin, requests, close() }: requests holds each path asked for, in order.
-// `extra` maps more paths to files outside the root (the benchmark's floor page).
-export async function serve(root, extra = {}) {
+// serve(root, extra, missing) -> { origin, requests, close() }: requests holds each path asked for, in order.
+// `extra` maps more paths to files outside the root (the benchmark's floor page); the paths in `missing`
+// are answered 404, as a host that lacks the file answers.
+export async function serve(root, extra = {}, missing = []) {
   const requests = [];
   const sockets = new Set();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
     const file = extra[path] ?? normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (!(path in extra || file.startsWith(normalize(root) + sep)) || request.method !== 'GET') {
+    if (!(path in extra || file.startsWith(normalize(root) + sep)) || request.method !== 'GET' || missing.includes(path)) {
       response.writeHead(404).end();
       return;
     }

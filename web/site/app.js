@@ -4,29 +4,38 @@ import loadCalc from './calc.js';
 // The page as built already shows the opening state's results: let the browser paint it first.
 if (location.hash.length <= 1) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
-const calc = await loadCalc().catch((error) => {
+// Without calc.wasm there is no calculator: the page says so in plain words and shows no result as if it were live.
+const calc = await loadCalc().catch(() => null);
+if (calc === null) {
   const notice = document.getElementById('notice');
-  notice.textContent = `The calculator could not start: ${error}`;
+  notice.textContent = 'The calculator could not start: its calculation file (calc.wasm) did not load. '
+    + 'Check the connection and reload the page. Once the page has opened in full, it also works offline.';
+  notice.setAttribute('role', 'alert');
   notice.hidden = false;
-  document.documentElement.classList.remove('pending');
-  throw error;
-});
+  document.documentElement.classList.replace('pending', 'failed') || document.documentElement.classList.add('failed');
+  await new Promise(() => {});  // nothing below runs without calc
+}
 
-// Calls a binding function with strings, copied into calc's memory for the call.
+// Calls a binding function with texts, each copied into calc's memory as its bytes and a NUL, passed as a
+// pointer and a length. A text is a string or the bytes of one that is no UTF-8.
+const encoder = new TextEncoder();
+const bytesOf = (text) => (typeof text === 'string' ? encoder.encode(text) : text);
 function call(name, ...texts) {
   const pointers = texts.map((text) => {
-    const size = calc.lengthBytesUTF8(text) + 1;
-    const pointer = calc._malloc(size);
-    calc.stringToUTF8(text, pointer, size);
-    return pointer;
+    const bytes = bytesOf(text);
+    const pointer = calc._malloc(bytes.length + 1);
+    calc.writeArrayToMemory(bytes, pointer);
+    calc.writeArrayToMemory([0], pointer + bytes.length);
+    return [pointer, bytes.length];
   });
   try {
-    return calc['_' + name](...pointers);
+    return calc['_' + name](...pointers.flat());
   } finally {
-    pointers.forEach((pointer) => calc._free(pointer));
+    pointers.forEach(([pointer]) => calc._free(pointer));
   }
 }
-const documentOf = (name) => JSON.parse(calc.UTF8ToString(call(name)));
+const textOfCall = (name, ...texts) => calc.UTF8ToString(call(name, ...texts));
+const documentOf = (name, ...texts) => JSON.parse(textOfCall(name, ...texts));
 
 const { fields, tables } = documentOf('brimlo_tables');
 const byId = (id) => document.getElementById(id);
@@ -55,6 +64,17 @@ for (const group of groups) {
 // The command line's names of the inputs in calc's answer.
 const inputKey = (name) => name.replace(/-/g, '_');
 const videoFields = ['frame-size', 'frame-rate', 'compression', 'bytes-per-pixel', 'stream-rate'];
+// What a label says, without its sign or hint: "Time", "Duration", "Storage total".
+const titles = new Map();
+const titleOf = (id) => {
+  if (!titles.has(id)) {
+    const label = document.querySelector(`label[for="${id}"]`).cloneNode(true);
+    label.querySelectorAll('.sign, .hint').forEach((part) => part.remove());
+    titles.set(id, label.textContent.trim());
+  }
+  return titles.get(id);
+};
+const fieldTitle = (field) => titleOf(groupOf.get(field).name === field ? field : field + '-text');
 
 // The texts given, by field name: what the address holds. Fields left out take the window's
 // initial selections. A free field opened but not yet typed into keeps its message back.
@@ -70,12 +90,8 @@ function compute() {
 }
 
 const copyButtons = new Map([...document.querySelectorAll('button.copy')].map((button) => [button.dataset.copy, button]));
-const results = {
-  'video-rate': (a) => a.video_rate?.text,
-  'audio-rate': (a) => a.audio_rate?.text,
-  'storage-total': (a) => a.storage_total?.text,
-  fits: (a) => a.fit_text,
-};
+// Each result's key in calc's answer.
+const results = { 'video-rate': 'video_rate', 'audio-rate': 'audio_rate', 'storage-total': 'storage_total', fits: 'fits' };
 
 // The page changes only where the answer does: every write to the document costs the next frame.
 function setText(element, text) {
@@ -88,14 +104,30 @@ function setInvalid(control, invalid) {
   }
 }
 
+// Each new message is said once, politely, by one live region: a message shown under a field is no
+// live region itself, since one that appears as it is unhidden is not read out everywhere.
+const announcer = byId('announced');
+const said = new Map();  // what each group or the notice last showed
+function announce(lines) {
+  const fresh = lines.filter(([where, text]) => text !== '' && said.get(where) !== text);
+  for (const [where, text] of lines) said.set(where, text);
+  if (fresh.length > 0) announcer.textContent = fresh.map(([where, text]) => (where === '' ? text : `${where}: ${text}`)).join('\n');
+}
+
+// A paste the multiplier refused, said at it until it is next edited.
+let refusedPaste = null;
+
 function show(answer) {
   const messages = new Map(Object.entries(answer.messages));
   for (const field of pristine) messages.delete(field);
+  if (refusedPaste !== null) messages.set('multiplier', [messages.get('multiplier'), refusedPaste].filter(Boolean).join('\n'));
+  const lines = [];
   for (const group of groups) {
     const own = [...new Set([group.name, ...group.free.keys()])].filter((field) => messages.has(field));
     const text = own.map((field) => messages.get(field)).join('\n');
     setText(group.message, text);
     if (group.message.hidden !== (text === '')) group.message.hidden = text === '';
+    lines.push([titleOf(group.name), text]);
     for (const control of [group.control, ...[...group.free.values()].map((free) => free.input)]) setInvalid(control, text !== '');
     for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
@@ -110,22 +142,59 @@ function show(answer) {
   const rest = [...messages.values(), ...ignored];
   setText(general, rest.join('\n'));
   if (general.hidden !== (rest.length === 0)) general.hidden = rest.length === 0;
+  lines.push(['', rest.join('\n')]);
+  announce(lines);
 
-  for (const [id, text] of Object.entries(results)) {
-    const value = text(answer);
-    setText(byId(id), value ?? '—');
+  // A result without a value says why to assistive technology: the messages of the fields it waits for.
+  for (const [id, key] of Object.entries(results)) {
+    const value = answer.results[key];
+    const output = byId(id);
+    setText(output, value ?? '—');
     const copy = copyButtons.get(id);
     if (copy.disabled !== (value === undefined)) copy.disabled = value === undefined;
+    let label = null;
+    let described = null;
+    if (value === undefined) {
+      const why = answer.missing[key] ?? [];
+      const shown = why.filter((field) => !pristine.has(field));
+      const waiting = why.filter((field) => pristine.has(field)).map(fieldTitle);
+      const at = [...new Set(shown.map((field) => (field === '' ? 'the top of the page' : titleOf(groupOf.get(field).name))))];
+      const parts = [];
+      if (at.length > 0) parts.push(`see the message at ${at.join(' and ')}`);
+      if (waiting.length > 0) parts.push(`waiting for ${waiting.join(' and ')}`);
+      if (key === 'fits' && why.length === 0) parts.push('give a capacity');
+      label = `${titleOf(id)}: no value; ${parts.join('; ')}`;
+      described = shown.map((field) => (field === '' ? 'notice' : groupOf.get(field).message.id)).join(' ') || null;
+    }
+    if (output.getAttribute('aria-label') !== label) {
+      if (label === null) output.removeAttribute('aria-label');
+      else output.setAttribute('aria-label', label);
+    }
+    if (output.getAttribute('aria-describedby') !== described) {
+      if (described === null) output.removeAttribute('aria-describedby');
+      else output.setAttribute('aria-describedby', described);
+    }
   }
+}
+
+// A field shows the text given, as it is. A text that no one-line field holds as it is (a line break,
+// a byte that is no UTF-8, NUL) it shows with those written as calc's messages write them, so that
+// it never shows a text other than the one read.
+function showIn(input, text) {
+  if (typeof text === 'string') {
+    input.value = text;
+    if (input.value === text && !text.includes('\0')) return;
+  }
+  input.value = textOfCall('brimlo_field_text', text);
 }
 
 // The free text fields and the multiplier show the texts given; a field not given shows its reading.
 function fillTexts(answer) {
   for (const group of groups) {
-    for (const [field, { input }] of group.free) input.value = texts.get(field) ?? '';
+    for (const [field, { input }] of group.free) showIn(input, texts.get(field) ?? '');
   }
-  byId('multiplier').value = texts.get('multiplier') ?? answer.inputs.multiplier.text;
-  byId('fit').value = texts.get('fit') ?? '';
+  showIn(byId('multiplier'), texts.get('multiplier') ?? answer.inputs.multiplier.text);
+  showIn(byId('fit'), texts.get('fit') ?? '');
 }
 
 // --- the address ---------------------------------------------------------------------------
@@ -133,11 +202,53 @@ function fillTexts(answer) {
 let ignored = [];
 let loaded = null;  // the fragment last read
 
+// The fragment is form-encoded, as URLSearchParams writes it ("+" a space, %XX a byte), but read and written
+// here as bytes: a value reaches calc as the link holds it, a byte that is no UTF-8 included.
+const strict = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+function textOf(bytes) {
+  try {
+    return strict.decode(bytes);
+  } catch {
+    return bytes;
+  }
+}
+const hexDigit = (byte) => (byte >= 0x30 && byte <= 0x39) || (byte >= 0x41 && byte <= 0x46) || (byte >= 0x61 && byte <= 0x66);
+function decoded(part) {
+  const bytes = encoder.encode(part.replace(/\+/g, ' '));
+  const out = new Uint8Array(bytes.length);
+  let n = 0;
+  for (let i = 0; i < bytes.length; i++) {
+    if (bytes[i] === 0x25 && i + 2 < bytes.length && hexDigit(bytes[i + 1]) && hexDigit(bytes[i + 2])) {
+      out[n++] = parseInt(String.fromCharCode(bytes[i + 1], bytes[i + 2]), 16);
+      i += 2;
+    } else {
+      out[n++] = bytes[i];
+    }
+  }
+  return out.subarray(0, n);
+}
+function encoded(text) {
+  let out = '';
+  for (const byte of bytesOf(text)) {
+    const character = String.fromCharCode(byte);
+    if (byte === 0x20) out += '+';
+    else if (/^[A-Za-z0-9*._-]$/.test(character)) out += character;
+    else out += '%' + byte.toString(16).toUpperCase().padStart(2, '0');
+  }
+  return out;
+}
+
 function fragment() {
-  const params = new URLSearchParams();
-  for (const field of fields) if (texts.has(field)) params.append(field, texts.get(field));
-  const text = params.toString();
+  const text = fields.filter((field) => texts.has(field)).map((field) => `${field}=${encoded(texts.get(field))}`).join('&');
   return text === '' ? location.pathname + location.search : '#' + text;
+}
+
+// The notice about keys of the address that are not read: each key once, quoted as calc's messages
+// quote texts, at most a few named.
+function listed(keys) {
+  const named = keys.slice(0, 3).map((key) => textOfCall('brimlo_quoted', key));
+  if (keys.length > 3) return `${named.join(', ')} and ${keys.length - 3} more`;
+  return named.length === 1 ? named[0] : `${named.slice(0, -1).join(', ')} and ${named.at(-1)}`;
 }
 
 // One entry per calculation: a choice pushes a new one; typing into a field pushes one at its
@@ -153,6 +264,11 @@ function writePending() {
   if (address !== current) history[push ? 'pushState' : 'replaceState'](null, '', address);
 }
 function record(field, isTyping) {
+  // The address written from the inputs holds no key that is not read, and each key once.
+  if (ignored.length > 0) {
+    ignored = [];
+    show(last);
+  }
   const push = !(isTyping && typing === field);
   typing = isTyping ? field : null;
   if (pending && push) writePending();  // the change before this one keeps an entry of its own
@@ -170,19 +286,29 @@ function record(field, isTyping) {
 // shows that form when its text is no label of the choice.
 function load() {
   pending = null;  // an entry not yet written belongs to the inputs being left
-  const params = new URLSearchParams(location.hash.slice(1));
   texts = new Map();
   pristine = new Set();
-  ignored = [];
-  for (const [field, text] of params) {
-    if (!fields.includes(field)) {
-      ignored.push(`Not read from the address: "${field}"`);
-    } else if (texts.has(field)) {
-      ignored.push(`Read once from the address: "${field}" is given twice`);
+  refusedPaste = null;
+  const unknown = new Map();  // by the key's quoted text, which is at most 64 bytes of it
+  const repeated = new Set();
+  for (const part of location.hash.slice(1).split('&')) {
+    if (part === '') continue;
+    const at = part.indexOf('=');
+    const key = textOf(decoded(at < 0 ? part : part.slice(0, at)));
+    const value = textOf(decoded(at < 0 ? '' : part.slice(at + 1)));
+    if (typeof key !== 'string' || !fields.includes(key)) {
+      const shown = textOfCall('brimlo_quoted', key);
+      if (!unknown.has(shown)) unknown.set(shown, key);
+    } else if (texts.has(key)) {
+      repeated.add(key);
     } else {
-      texts.set(field, text);
+      texts.set(key, value);
     }
   }
+  ignored = [];
+  if (unknown.size > 0) ignored.push(`Not read from the address: ${listed([...unknown.values()])}`);
+  if (repeated.size === 1) ignored.push(`Read once from the address: ${listed([...repeated])} is given more than once`);
+  if (repeated.size > 1) ignored.push(`Read once from the address: ${listed([...repeated])} are each given more than once`);
   const answer = compute();
   for (const group of groups) {
     group.mode = 'label';
@@ -214,7 +340,7 @@ function picked(group) {
       pristine.add(field);
     }
     const { input } = group.free.get(field);
-    input.value = texts.get(field);
+    showIn(input, texts.get(field));
     show(compute());
     input.focus();
     input.select();
@@ -268,8 +394,9 @@ fit.addEventListener('input', () => {
 });
 fit.addEventListener('change', () => { typing = null; });
 
-// The multiplier takes what the window's number field takes: digits, the characters of a decimal
-// and its exponent, hexadecimal after a leading 0x.
+// Typing into the multiplier takes what the window's number field takes: digits, the characters of a decimal
+// and its exponent, hexadecimal after a leading 0x; a comma is taken as the decimal point, which is the only
+// separator a phone's decimal keypad shows in many languages, and the field shows the point.
 const multiplier = byId('multiplier');
 function typable(text, at, character) {
   if (character >= '0' && character <= '9') return true;
@@ -277,11 +404,15 @@ function typable(text, at, character) {
   if (at === 1 && text[0] === '0' && (character === 'x' || character === 'X')) return true;
   return at > 1 && text[0] === '0' && (text[1] === 'x' || text[1] === 'X') && /[a-fA-F]/.test(character);
 }
-// A paste or a drop must be a plain decimal, surrounding white space trimmed; it replaces the whole text.
+// A paste or a drop replaces the whole text when calc's rule takes it; a refused one says why at the field.
 function replaceWhole(text) {
-  const number = (text ?? '').trim();
-  if (!/^[+-]?\d+(\.\d+([eE][+-]?\d+)?)?$/.test(number) || number.length > multiplier.maxLength) return;
-  multiplier.value = number;
+  const paste = documentOf('brimlo_paste', text ?? '');
+  if (paste.text === undefined) {
+    refusedPaste = paste.message;
+    show(last);
+    return;
+  }
+  multiplier.value = paste.text;
   multiplier.dispatchEvent(new Event('input'));
 }
 multiplier.addEventListener('beforeinput', (event) => {
@@ -292,9 +423,12 @@ multiplier.addEventListener('beforeinput', (event) => {
   }
   if (!event.inputType.startsWith('insert') || event.inputType === 'insertFromPaste') return;
   const data = event.data ?? '';
-  let text = multiplier.value.slice(0, multiplier.selectionStart ?? 0) + multiplier.value.slice(multiplier.selectionEnd ?? 0);
-  let at = multiplier.selectionStart ?? 0;
-  for (const character of data) {
+  const typed = data.replace(/,/g, '.');
+  const start = multiplier.selectionStart ?? 0;
+  const end = multiplier.selectionEnd ?? 0;
+  let text = multiplier.value.slice(0, start) + multiplier.value.slice(end);
+  let at = start;
+  for (const character of typed) {
     if (!typable(text, at, character)) {
       event.preventDefault();
       return;
@@ -302,12 +436,18 @@ multiplier.addEventListener('beforeinput', (event) => {
     text = text.slice(0, at) + character + text.slice(at);
     at += 1;
   }
+  if (typed !== data && event.cancelable) {
+    event.preventDefault();
+    multiplier.setRangeText(typed, start, end, 'end');
+    multiplier.dispatchEvent(new Event('input'));
+  }
 });
 multiplier.addEventListener('paste', (event) => {
   event.preventDefault();
   replaceWhole(event.clipboardData?.getData('text/plain'));
 });
 multiplier.addEventListener('input', () => {
+  refusedPaste = null;
   texts.set('multiplier', multiplier.value);
   show(compute());
   record('multiplier', true);
@@ -323,19 +463,25 @@ for (const button of document.querySelectorAll('button.copy')) {
   button.addEventListener('click', async () => {
     const output = byId(button.dataset.copy);
     const text = output.textContent;
+    let done = true;
     try {
       await navigator.clipboard.writeText(text);
     } catch {
-      // Without the clipboard interface (an address that is not secure): the selection and the old command.
+      // Without the clipboard interface (an address that is not secure): the selection and the old command,
+      // which leaves the text selected for a copy by hand when it fails too.
       const range = document.createRange();
       range.selectNodeContents(output);
       getSelection().removeAllRanges();
       getSelection().addRange(range);
-      document.execCommand('copy');
+      try {
+        done = document.execCommand('copy');
+      } catch {
+        done = false;
+      }
     }
-    button.textContent = 'Copied';
-    copied.textContent = `Copied ${text}`;
-    setTimeout(() => { button.textContent = 'Copy'; }, 1500);
+    button.textContent = done ? 'Copied' : 'Not copied';
+    copied.textContent = done ? `Copied ${text}` : `Could not copy ${text}: the browser refused. Select it and copy it yourself.`;
+    setTimeout(() => { button.textContent = 'Copy'; }, done ? 1500 : 4000);
   });
 }
 
@@ -343,6 +489,7 @@ for (const button of document.querySelectorAll('button.copy')) {
 window.addEventListener('popstate', load);
 window.addEventListener('hashchange', () => { if (location.hash !== loaded) load(); });
 load();
+byId('notice').removeAttribute('role');  // the early script's word that the page is slow to start is gone
 document.documentElement.classList.remove('pending');
 document.documentElement.classList.add('ready');
 performance.mark('brimlo:first-result');
