@@ -296,9 +296,9 @@ describe('the address', () => {
     assert.equal(await page.getAttribute('#fit', 'aria-invalid'), null);
     assert.deepEqual(s.outputs, { ...outcome(['--multiplier=0']).texts, fits: '—' });
     assert.equal(s.outputs['storage-total'], '0.00 Bytes');
-    // An infinite rate for no time at all: the total has no value, the rates stand.
+    // An infinite rate for no time at all: the total has no value, the duration is named for it, the rates stand.
     await page.goto(`${server.origin}/#frame-size=16385x16385&bytes-per-pixel=3e38&duration=0`);
-    await page.waitForFunction(() => !document.getElementById('multiplier-message').hidden);
+    await page.waitForFunction(() => !document.getElementById('time-message').hidden);
     s = await state(page);
     assert.deepEqual(differences(s, ['--frame-size=16385x16385', '--bytes-per-pixel=3e38', '--duration=0']), []);
     assert.equal(s.outputs['video-rate'], 'inf EBytes/sec');
