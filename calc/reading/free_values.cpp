@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/exact/exact_number.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/phrases.h"
 #include "calc/reading/reading.h"
 
@@ -148,31 +149,18 @@ bool stream_unit(std::string_view rest, ExactNumber& n) {
     return true;
 }
 
-// "3840x2160", also with X or the multiplication sign, spaces allowed around it.
 Parsed unsigned_frame_size(std::string_view text) {
-    const DecimalScan width = scan_whole(text);
-    if (width.length == 0) return malformed();
-    std::string_view rest = after(text, width.length);
-    static constexpr std::string_view times_sign = "\xc3\x97";
-    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
-        rest.remove_prefix(1);
-    } else if (rest.substr(0, times_sign.size()) == times_sign) {
-        rest.remove_prefix(times_sign.size());
-    } else {
-        return malformed();
-    }
-    rest = trimmed(rest);
-    const DecimalScan height = scan_whole(rest);
-    if (height.length == 0 || height.length != rest.size()) return malformed();
+    const std::optional<FrameSides> sides = frame_sides(text);
+    if (!sides) return malformed();
     Parsed p;
-    if (width.value.is_zero() || height.value.is_zero()) {
+    if (sides->width.is_zero() || sides->height.is_zero()) {
         p.kind = Parsed::Kind::zero;
-        p.why = width.value.is_zero() ? "the width must be more than 0" : "the height must be more than 0";
+        p.why = sides->width.is_zero() ? "the width must be more than 0" : "the height must be more than 0";
         return p;
     }
     p.kind = Parsed::Kind::value;
-    p.number.digits = width.value.digits;
-    p.number.digits.multiply(height.value.digits);
+    p.number.digits = sides->width;
+    p.number.digits.multiply(sides->height);
     return p;
 }
 
@@ -249,6 +237,24 @@ std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high,
 }
 
 }  // namespace
+
+std::optional<FrameSides> frame_sides(std::string_view text) {
+    const DecimalScan width = scan_whole(text);
+    if (width.length == 0) return std::nullopt;
+    std::string_view rest = after(text, width.length);
+    static constexpr std::string_view times_sign = "\xc3\x97";
+    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
+        rest.remove_prefix(1);
+    } else if (rest.substr(0, times_sign.size()) == times_sign) {
+        rest.remove_prefix(times_sign.size());
+    } else {
+        return std::nullopt;
+    }
+    rest = trimmed(rest);
+    const DecimalScan height = scan_whole(rest);
+    if (height.length == 0 || height.length != rest.size()) return std::nullopt;
+    return FrameSides{width.value.digits, height.value.digits};
+}
 
 Reading<Choice> read_input(Input input, std::string_view text) {
     const InputInfo info = input_info(input);

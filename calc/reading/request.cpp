@@ -7,6 +7,7 @@
 #include "calc/exact/exact_number.h"
 #include "calc/multiplier.h"
 #include "calc/presets.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/tables.h"
 
@@ -14,8 +15,9 @@ namespace calc {
 namespace {
 
 constexpr const char* field_names[field_count] = {
-    "preset",      "frame-size",  "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "sample-rate",
-    "sample-size", "channels",    "time",       "duration",    "multiplier",      "units",       "fit",
+    "preset",      "frame-size", "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "codec",
+    "sample-rate", "sample-size", "channels",   "time",        "duration",        "multiplier",  "units",
+    "fit",
 };
 
 std::string option_name(Field field) { return "--" + std::string(field_name(field)); }
@@ -144,6 +146,42 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs) {
     return out;
 }
 
+// The frame rate as a message names it: its label, or the free value as typed.
+std::string frame_rate_words(const InputReading& frame_rate) {
+    if (frame_rate.row >= 0) return table_info(Table::frame_rate).rows[frame_rate.row].label;
+    return "a frame rate of " + quoted(frame_rate.free_text);
+}
+
+// With a codec or a table of codecs: the raster of the frame size, and the codec named, which must
+// be defined at that raster and frame rate. The codec stands in for the compression: its text as
+// typed and its video rate, a whole stream's bytes per second.
+std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request& r) {
+    const std::optional<Raster> raster = raster_of(r.frame_size.row, r.frame_size.free_text);
+    if (!raster)
+        return unreadable(Field::frame_size, "frame size " + quoted(r.frame_size.free_text) +
+                                                 ": beyond " + std::to_string(largest_codec_side) + "x" +
+                                                 std::to_string(largest_codec_side) +
+                                                 ", the largest raster a codec of the catalogue writes");
+    r.raster = *raster;
+    if (r.codecs) return std::nullopt;
+    const Reading<std::size_t> named = read_codec(texts.text(Field::codec));
+    if (!named.value) return unreadable(Field::codec, named.error);
+    const Codec& codec = codec_at(*named.value);
+    const CodecFigure figure = codec_figure(codec, *raster, r.frame_rate.value);
+    if (!figure.defined)
+        return unreadable(Field::codec, "codec " + quoted(codec.name) + " is not defined at " +
+                                            std::to_string(raster->width) + "x" + std::to_string(raster->height) +
+                                            " and " + frame_rate_words(r.frame_rate) + "; it is defined at " +
+                                            codec_defined_at(codec));
+    r.codec = CodecReading{*named.value, *raster, figure};
+    r.compression = row_reading("compression", Table::compression, -1);
+    r.compression.given = true;
+    r.compression.free_text = texts.text(Field::codec);
+    r.compression.value = codec_video_rate(figure, r.frame_rate.value);
+    r.compression_form = CompressionForm::codec;
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* field_name(Field field) { return field_names[static_cast<std::size_t>(field)]; }
@@ -168,20 +206,33 @@ Answered<Request> read_request(const RequestTexts& texts) {
         out.error = std::move(error);
         return out;
     };
-    if (auto e = at_most_one(texts, {Field::compression, Field::bytes_per_pixel, Field::stream_rate})) return fail(*e);
+    if (auto e = at_most_one(texts, {Field::compression, Field::bytes_per_pixel, Field::stream_rate, Field::codec}))
+        return fail(*e);
     if (auto e = at_most_one(texts, {Field::time, Field::duration})) return fail(*e);
-    if (texts.table) {
+    if (texts.codecs && !texts.table)
+        return fail(unreadable(std::nullopt, "option --codecs is given only with --table"));
+    if (texts.table && !texts.codecs) {
         const std::vector<Field> given =
             texts.given_among({Field::preset, Field::frame_size, Field::frame_rate, Field::compression,
-                               Field::bytes_per_pixel, Field::stream_rate, Field::time, Field::duration});
+                               Field::bytes_per_pixel, Field::stream_rate, Field::codec, Field::time,
+                               Field::duration});
         if (!given.empty())
             return fail(unreadable(given[0], "option " + option_name(given[0]) +
                                                  " cannot be given with --table, which has a row for every "
                                                  "preset and one hour"));
     }
+    if (texts.table && texts.codecs) {
+        const std::vector<Field> given =
+            texts.given_among({Field::compression, Field::bytes_per_pixel, Field::stream_rate, Field::codec});
+        if (!given.empty())
+            return fail(unreadable(given[0], "option " + option_name(given[0]) +
+                                                 " cannot be given with --table --codecs, which has a row for "
+                                                 "every codec defined at the frame size and rate"));
+    }
 
     Request r;
     r.table = texts.table;
+    r.codecs = texts.codecs;
     if (auto e = read_units(texts, r)) return fail(*e);
     r.multiplier_text = texts.given(Field::multiplier) ? texts.text(Field::multiplier) : initial_selection.multiplier;
     if (texts.multiplier_reading == MultiplierReading::whole_number) {
@@ -218,6 +269,9 @@ Answered<Request> read_request(const RequestTexts& texts) {
             return fail(*e);
         r.compression_form = form.form;
         break;
+    }
+    if (texts.given(Field::codec) || r.codecs) {
+        if (auto e = read_codec_input(texts, r)) return fail(*e);
     }
     if (r.frame_size.given || r.frame_rate.given || r.compression.given) {
         const bool given = r.preset.given;
@@ -259,8 +313,10 @@ Answered<Request> read_request(const RequestTexts& texts) {
 }
 
 Answered<Answer> answer(const Request& request) {
-    return answer_for(request, inputs_for(request, request.frame_size, request.frame_rate, request.compression,
-                                          request.compression_form == CompressionForm::stream_rate));
+    const bool whole_stream = request.compression_form == CompressionForm::stream_rate ||
+                              request.compression_form == CompressionForm::codec;
+    return answer_for(request,
+                      inputs_for(request, request.frame_size, request.frame_rate, request.compression, whole_stream));
 }
 
 Answered<std::vector<TableRow>> answer_table(const Request& request) {
@@ -279,6 +335,26 @@ Answered<std::vector<TableRow>> answer_table(const Request& request) {
             return out;
         }
         rows.push_back({row, presets.rows[row].label, std::move(*a.value)});
+    }
+    out.value = std::move(rows);
+    return out;
+}
+
+Answered<std::vector<CodecRow>> answer_codecs(const Request& request) {
+    Answered<std::vector<CodecRow>> out;
+    std::vector<CodecRow> rows;
+    for (std::size_t c = 0; c < codec_count(); ++c) {
+        const CodecFigure figure = codec_figure(codec_at(c), request.raster, request.frame_rate.value);
+        if (!figure.defined) continue;
+        InputReading compression = row_reading("compression", Table::compression, -1);
+        compression.value = codec_video_rate(figure, request.frame_rate.value);
+        Answered<Answer> a =
+            answer_for(request, inputs_for(request, request.frame_size, request.frame_rate, compression, true));
+        if (!a.value) {
+            out.error = std::move(a.error);
+            return out;
+        }
+        rows.push_back({c, figure, std::move(*a.value)});
     }
     out.value = std::move(rows);
     return out;
