@@ -356,4 +356,9 @@ std::string codec_estimate_basis(const Codec& c) {
            ", scaled by the count of 16x16 macroblocks and by the frame rate";
 }
 
+std::string codec_estimate_note(const Codec& c) {
+    if (c.exact) return {};
+    return "Video rate is an estimate: " + codec_estimate_basis(c) + ".";
+}
+
 }  // namespace calc

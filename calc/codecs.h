@@ -101,4 +101,8 @@ std::string codec_rule_text(const Codec& codec);
 // What an estimate rests on, in a sentence; empty for an exact entry.
 std::string codec_estimate_basis(const Codec& codec);
 
+// The note every front end shows beside an estimated video rate: "Video rate
+// is an estimate: " and the basis, with a full stop; empty for an exact entry.
+std::string codec_estimate_note(const Codec& codec);
+
 }  // namespace calc

@@ -96,9 +96,7 @@ std::string frame_bytes(const calc::CodecFigure& figure) {
 }
 
 // The line that keeps an estimate from passing for an exact figure.
-std::string estimate_line(const calc::Codec& codec) {
-    return "Video rate is an estimate: " + calc::codec_estimate_basis(codec) + ".\n";
-}
+std::string estimate_line(const calc::Codec& codec) { return calc::codec_estimate_note(codec) + "\n"; }
 
 // Words filled into lines of at most `width` columns.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/codecs.h"
 #include "calc/multiplier.h"
 #include "calc/presets.h"
 #include "calc/reading/reading.h"
@@ -44,9 +45,13 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
         if (!texts.given(field)) continue;
         calc::RequestTexts one;
         one.set(field, texts.text(field));
+        // A codec is defined at a frame size and rate: it is read with the video fields that read.
+        if (field == calc::Field::codec)
+            for (const calc::Field video : {calc::Field::preset, calc::Field::frame_size, calc::Field::frame_rate})
+                if (texts.given(video)) one.set(video, texts.text(video));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
-            add_message(messages, field, alone.error.message);
+            add_message(messages, alone.error.field.value_or(field), alone.error.message);
             forget(texts, field);
         }
     }
@@ -89,6 +94,8 @@ std::string answer_document() {
     if (answer) {
         calc::write_results(json, *answer);
         if (answer->fit_seconds) json.string("fit_text", calc::fit_text(*answer->fit_seconds));
+        if (request.codec && !calc::codec_at(request.codec->codec).exact)
+            json.string("video_estimate", calc::codec_estimate_note(calc::codec_at(request.codec->codec)));
     }
     json.open("messages", '{');
     for (const auto& [field, message] : messages) json.string(field.c_str(), message);
@@ -110,6 +117,9 @@ std::string tables_document() {
         json.close(']');
     }
     json.close('}');
+    json.open("codecs", '[');
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) json.string(nullptr, calc::codec_at(c).name);
+    json.close(']');
     json.close('}');
     return json.finish();
 }
@@ -118,7 +128,8 @@ std::string tables_document() {
 
 extern "C" {
 
-// {"fields": [every field's name], "tables": {"preset": [labels in row order], ...}}.
+// {"fields": [every field's name], "tables": {"preset": [labels in row order], ...},
+//  "codecs": [the codec catalogue's names]}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_tables() {
     document = tables_document();
     return document.c_str();
@@ -142,8 +153,8 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, const char* text) {
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, the results
-// when everything reads ("video_rate": {"text", "value"}, ..., "fit_text"),
-// "messages": {field: message}}.
+// when everything reads ("video_rate": {"text", "value"}, ..., "fit_text", and
+// "video_estimate" for a codec whose rate is an estimate), "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

@@ -16,6 +16,7 @@ export function differences(shown, args, cli = outcome(args)) {
   };
   if (cli.status === 0) {
     sameTexts(cli.texts);
+    if ((shown.estimate ?? '') !== cli.estimate) found.push(`estimate: the page shows ${JSON.stringify(shown.estimate)}, brimlo-rate ${JSON.stringify(cli.estimate)}`);
     if (messages.length > 0) found.push(`the page shows messages where brimlo-rate has none: ${messages.join(' | ')}`);
   } else if (cli.status === 1 && cli.message.startsWith('--fit:')) {
     // No time fits: the page still shows the three results, and the message at the capacity.
