@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "calc/multiplier.h"
 #include "calc/rates.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "exact_decimal.h"
@@ -235,6 +237,18 @@ void check_capacity_and_fit(const float rates[3], std::string_view text) {
                static_cast<unsigned long long>(*s.value), static_cast<double>(next), capacity.c_str());
 }
 
+// A codec's name: one entry or a printable message; the raster of any text within the sides' limit.
+void check_codec(std::string_view text) {
+    const calc::Reading<std::size_t> r = calc::read_codec(text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "value %d, error \"%s\"", r.value.has_value(), r.error.c_str());
+    if (!r.value) return check_message(r.error);
+    FUZZ_CHECK(*r.value < calc::codec_count(), "entry %zu", *r.value);
+    const std::optional<calc::Raster> raster = calc::raster_of(-1, text);
+    if (raster)
+        FUZZ_CHECK(raster->width <= calc::largest_codec_side && raster->height <= calc::largest_codec_side, "raster %ux%u",
+                   raster->width, raster->height);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -255,7 +269,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(block.get(), length);
 
     switch (mode) {
-    case 0: check_labels(static_cast<calc::Table>(pick % 9), text); break;
+    case 0:
+        check_labels(static_cast<calc::Table>(pick % 9), text);
+        check_codec(text);
+        break;
     case 1: check_input(static_cast<calc::Input>(pick % 10), text); break;
     case 2: check_duration(text); break;
     default: check_capacity_and_fit(rates, text); break;
