@@ -261,12 +261,19 @@ std::string codec_line(SplitMix64& rng) {
     const bool common = rng.below(2) == 0;
     const calc::Raster raster = common ? calc::Raster{720u + 160u * rng.below(21), 480u + 120u * rng.below(15)}
                                        : calc::Raster{1 + rng.below(65535), 1 + rng.below(65535)};
-    const float frame_rate = rng.below(2) == 0
-                                 ? calc::frame_rate_table[rng.below(calc::frame_rate_table.size())].value
-                                 : random_value(rng);
+    // The rate's bits are drawn and printed as bits: an x87 unit quiets a signalling NaN that passes
+    // through it as a float, and the input printed must not depend on that.
+    std::uint32_t rate_bits = 0;
+    switch (rng.below(4)) {
+    case 0:
+    case 1: rate_bits = bits_of(calc::frame_rate_table[rng.below(calc::frame_rate_table.size())].value); break;
+    case 2: rate_bits = static_cast<std::uint32_t>(rng.next()); break;
+    default: rate_bits = (100 + rng.below(80)) << 23 | rng.below(1u << 23); break;
+    }
+    const float frame_rate = float_of(rate_bits);
     const calc::CodecFigure figure = calc::codec_figure(calc::codec_at(index), raster, frame_rate);
     std::string line = "c " + std::to_string(index) + " " + std::to_string(raster.width) + "x" +
-                       std::to_string(raster.height) + " " + hex(bits_of(frame_rate), 8);
+                       std::to_string(raster.height) + " " + hex(rate_bits, 8);
     if (!figure.defined) return line + " -";
     const float rate = calc::codec_video_rate(figure, frame_rate);
     return line + " " + std::to_string(figure.bytes) + " " + hex(bits_of(rate), 8) + " " +
