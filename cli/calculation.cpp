@@ -15,6 +15,7 @@ calc::RequestTexts request_texts(const CommandLine& line) {
         if (const std::optional<calc::Field> field = calc::field_named(entry.name); field && line.given(entry.opt))
             texts.set(*field, line.text(entry.opt));
     texts.table = line.given(Opt::table);
+    texts.codecs = line.given(Opt::codecs);
     // On a command line a multiplier is typed once and whole: "abc" or "2x" is a mistake, not 0 or 2.
     texts.multiplier_reading = calc::MultiplierReading::whole_number;
     return texts;
@@ -55,5 +56,7 @@ Request read_request(const CommandLine& line) {
 Answer answer(const Request& request) { return value_or_throw(calc::answer(request)); }
 
 std::vector<TableRow> answer_table(const Request& request) { return value_or_throw(calc::answer_table(request)); }
+
+std::vector<CodecRow> answer_codecs(const Request& request) { return value_or_throw(calc::answer_codecs(request)); }
 
 }  // namespace cli

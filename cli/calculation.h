@@ -26,6 +26,7 @@ enum class Format { text, csv, json };
 using calc::Answer;
 using calc::CompressionForm;
 using calc::InputReading;
+using calc::CodecRow;
 using calc::TableRow;
 
 // The calculation's inputs as calc reads them, and how to print the answer.
@@ -42,5 +43,8 @@ Answer answer(const Request& request);
 
 // One row per preset but "(Custom)"; throws Failure as answer() does.
 std::vector<TableRow> answer_table(const Request& request);
+
+// One row per codec defined at the request's frame size and rate; throws Failure as answer() does.
+std::vector<CodecRow> answer_codecs(const Request& request);
 
 }  // namespace cli

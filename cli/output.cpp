@@ -10,6 +10,7 @@
 #include "calc/exact/exact_number.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
+#include "calc/codecs.h"
 #include "calc/tables.h"
 #include "calc/writing/json.h"
 #include "cli/options.h"
@@ -61,15 +62,10 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
     return out;
 }
 
-std::string total_heading(const Request& r) {
-    return std::string("Total for ") + calc::table_info(r.time.table).rows[r.time.row].label;
-}
-
-// The capacity as typed, its white space (a tab, a line break) shown as single spaces.
-std::string fits_heading(const std::string& capacity_text) {
-    std::string out = "Fits in";
+// A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
+std::string heading(std::string out, const std::string& typed) {
     bool space = true;
-    for (const char c : capacity_text) {
+    for (const char c : typed) {
         if (calc::is_space(c)) {
             space = true;
             continue;
@@ -80,6 +76,27 @@ std::string fits_heading(const std::string& capacity_text) {
     }
     return out;
 }
+
+std::string total_heading(const Request& r) {
+    if (r.time.row < 0) return heading("Total for", r.time.free_text);
+    return std::string("Total for ") + calc::table_info(r.time.table).rows[r.time.row].label;
+}
+
+std::string fits_heading(const std::string& capacity_text) { return heading("Fits in", capacity_text); }
+
+const char* figure_word(const calc::Codec& codec) { return codec.exact ? "exact" : "estimate"; }
+
+std::string codec_basis(const calc::Codec& codec) {
+    return codec.exact ? calc::codec_rule_text(codec) : calc::codec_estimate_basis(codec);
+}
+
+// A stream has no frame size: the field is empty.
+std::string frame_bytes(const calc::CodecFigure& figure) {
+    return figure.per_second ? std::string() : std::to_string(figure.bytes);
+}
+
+// The line that keeps an estimate from passing for an exact figure.
+std::string estimate_line(const calc::Codec& codec) { return calc::codec_estimate_note(codec) + "\n"; }
 
 // Words filled into lines of at most `width` columns.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
@@ -102,6 +119,15 @@ constexpr std::size_t help_width = 80;
 // The cell of a table's row without a longest time.
 std::string no_answer(const Answer& a) { return "no answer: " + a.no_fit; }
 
+// A table row's time that fits, or why it has none: one cell in text, two fields in CSV.
+std::string fit_cell(const Answer& a) { return a.fit_seconds ? calc::fit_text(*a.fit_seconds) : no_answer(a); }
+void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
+    if (a.fit_seconds)
+        fields.insert(fields.end(), {calc::duration_text(*a.fit_seconds), std::to_string(*a.fit_seconds)});
+    else
+        fields.insert(fields.end(), {no_answer(a), ""});
+}
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -110,6 +136,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
+        if (r.codec && !calc::codec_at(r.codec->codec).exact) out += estimate_line(calc::codec_at(r.codec->codec));
         return out;
     }
     case Format::csv: {
@@ -121,6 +148,11 @@ std::string render_answer(const Request& r, const Answer& a) {
         if (a.fit_seconds) {
             head.insert(head.end(), {"fits", "fits_seconds"});
             row.insert(row.end(), {calc::duration_text(*a.fit_seconds), std::to_string(*a.fit_seconds)});
+        }
+        if (r.codec) {
+            const calc::Codec& codec = calc::codec_at(r.codec->codec);
+            head.insert(head.end(), {"codec", "frame_bytes", "figure", "basis"});
+            row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), figure_word(codec), codec_basis(codec)});
         }
         return csv_line(head) + csv_line(row);
     }
@@ -138,8 +170,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(row.answer.fit_seconds ? calc::fit_text(*row.answer.fit_seconds)
-                                                                   : no_answer(row.answer));
+            if (fit) cells.back().push_back(fit_cell(row.answer));
         }
         return aligned(cells);
     }
@@ -153,12 +184,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             csv_number(row.answer.quantities.video_rate),
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
-            if (fit && row.answer.fit_seconds) {
-                fields.insert(fields.end(),
-                              {calc::duration_text(*row.answer.fit_seconds), std::to_string(*row.answer.fit_seconds)});
-            } else if (fit) {
-                fields.insert(fields.end(), {no_answer(row.answer), ""});
-            }
+            if (fit) add_fit_fields(fields, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -168,7 +194,74 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     return calc::table_json(r, rows);
 }
 
+std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
+    const bool fit = r.capacity.has_value();
+    switch (r.format) {
+    case Format::text: {
+        std::vector<std::vector<std::string>> cells;
+        cells.push_back({"Codec", "Video rate", total_heading(r)});
+        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        cells.back().push_back("Figure");
+        std::string notes;
+        for (const CodecRow& row : rows) {
+            const calc::Codec& codec = calc::codec_at(row.codec);
+            cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
+            if (fit) cells.back().push_back(fit_cell(row.answer));
+            cells.back().push_back(figure_word(codec));
+            if (!codec.exact) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
+        }
+        return aligned(cells) + (notes.empty() ? "" : "\nEstimates:\n" + notes);
+    }
+    case Format::csv: {
+        std::vector<std::string> head{"codec",      "family",     "frame_bytes",      "figure",       "basis",
+                                      "video_rate", "video_rate_value", "storage_total", "storage_total_value"};
+        if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        std::string out = csv_line(head);
+        for (const CodecRow& row : rows) {
+            const calc::Codec& codec = calc::codec_at(row.codec);
+            std::vector<std::string> fields{codec.name,
+                                            calc::family_name(codec.family),
+                                            frame_bytes(row.figure),
+                                            figure_word(codec),
+                                            codec_basis(codec),
+                                            row.answer.texts.video_rate,
+                                            csv_number(row.answer.quantities.video_rate),
+                                            row.answer.texts.storage_total,
+                                            csv_number(row.answer.quantities.storage_total)};
+            if (fit) add_fit_fields(fields, row.answer);
+            out += csv_line(fields);
+        }
+        return out;
+    }
+    case Format::json: break;
+    }
+    return calc::codecs_table_json(r, rows);
+}
+
+// The catalogue: each codec's name on a line of its own, then, indented, its family, where it is
+// defined, how its bytes follow, whether exact, its source and other names.
+std::string codec_list() {
+    std::string out;
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) {
+        const calc::Codec& codec = calc::codec_at(c);
+        if (!out.empty()) out += '\n';
+        out += std::string(codec.name) + "\n";
+        out += std::string("  family:     ") + calc::family_name(codec.family) + "\n";
+        out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
+        out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
+        out += std::string("  figure:     ") + figure_word(codec) +
+               (codec.exact ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
+        out += std::string("  source:     ") + codec.source + "\n";
+        std::string aliases;
+        for (const char* alias : codec.aliases)
+            if (alias != nullptr) aliases += (aliases.empty() ? "" : ", ") + calc::quoted(alias);
+        if (!aliases.empty()) out += "  also:       " + aliases + "\n";
+    }
+    return out;
+}
+
 std::string render_list(const std::string& table_name) {
+    if (calc::is_keyword(table_name, "codecs")) return codec_list();
     const std::vector<calc::TableInfo>& tables = calc::all_tables();
     if (const std::string why = calc::length_refusal(table_name); !why.empty())
         throw Failure{exit_usage, "--list: " + why};
@@ -226,7 +319,10 @@ std::string help_text() {
     out +=
         "\n"
         "--preset sets the three video inputs; --frame-size, --frame-rate and a\n"
-        "compression option override its row for that input, in any order.\n"
+        "compression option override its row for that input, in any order. --codec\n"
+        "names a recording format (\"DNxHR HQX\", \"AVC-Intra 100\", \"ProRes 422 HQ\") that\n"
+        "writes a known number of bytes per frame at the frame size and rate; ProRes\n"
+        "figures are estimates and say so. --list codecs prints the catalogue.\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

@@ -11,9 +11,11 @@ namespace cli {
 
 std::string render_answer(const Request& request, const Answer& answer);
 std::string render_table(const Request& request, const std::vector<TableRow>& rows);
+std::string render_codecs(const Request& request, const std::vector<CodecRow>& rows);
 
 // The labels of the named table ("frame-rate"), or of every table for an
-// empty name; throws Failure for a name that is no table.
+// empty name, or the codec catalogue for "codecs"; throws Failure for a name
+// that is none of these.
 std::string render_list(const std::string& table_name);
 
 std::string help_text();

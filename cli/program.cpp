@@ -36,6 +36,7 @@ Outcome run(const std::vector<std::string>& args) {
             return {exit_success, render_list(line.text(Opt::list)), {}};
         }
         const Request request = read_request(line);
+        if (request.codecs) return {exit_success, render_codecs(request, answer_codecs(request)), {}};
         if (request.table) return {exit_success, render_table(request, answer_table(request)), {}};
         return {exit_success, render_answer(request, answer(request)), {}};
     } catch (const Failure& failure) {

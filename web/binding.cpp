@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/reading/request.h"
@@ -52,9 +53,13 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
         one.multiplier_reading = texts.multiplier_reading;
         one.wording = texts.wording;
         one.set(field, texts.text(field));
+        // A codec is defined at a frame size and rate: it is read with the video fields that read.
+        if (field == calc::Field::codec)
+            for (const calc::Field video : {calc::Field::preset, calc::Field::frame_size, calc::Field::frame_rate})
+                if (texts.given(video)) one.set(video, texts.text(video));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
-            add_message(messages, field, alone.error.message);
+            add_message(messages, alone.error.field.value_or(field), alone.error.message);
             forget(texts, field);
         }
     }
@@ -69,8 +74,8 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
 // The results and the inputs each depends on: a message about one of them leaves the result without a value,
 // and the others stand. The time that fits counts bytes whatever the display units.
 using F = calc::Field;
-const std::vector<F> video_inputs = {F::preset, F::frame_size, F::frame_rate, F::compression, F::bytes_per_pixel,
-                                     F::stream_rate};
+const std::vector<F> video_inputs = {F::preset,         F::frame_size,  F::frame_rate, F::compression,
+                                     F::bytes_per_pixel, F::stream_rate, F::codec};
 const std::vector<F> audio_inputs = {F::sample_rate, F::sample_size, F::channels};
 enum class Result { video_rate, audio_rate, storage_total, fits };
 constexpr const char* result_names[] = {"video_rate", "audio_rate", "storage_total", "fits"};
@@ -135,14 +140,19 @@ std::string answer_document() {
         values[2] = a.value->texts.storage_total;
         if (a.value->fit_seconds) values[3] = calc::fit_text(*a.value->fit_seconds);
     }
+    std::optional<std::string> estimate;
     json.open("results", '{');
     for (int r = 0; r < 4; ++r) {
         bool stands = values[r].has_value();
         for (const auto& m : messages)
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
+        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec &&
+            !calc::codec_at(request.codec->codec).exact)
+            estimate = calc::codec_estimate_note(calc::codec_at(request.codec->codec));
     }
     json.close('}');
+    if (estimate) json.string("video_estimate", *estimate);
     json.open("missing", '{');
     for (int r = 0; r < 4; ++r) {
         if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
@@ -175,6 +185,9 @@ std::string tables_document() {
         json.close(']');
     }
     json.close('}');
+    json.open("codecs", '[');
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) json.string(nullptr, calc::codec_at(c).name);
+    json.close(']');
     json.close('}');
     return json.finish();
 }
@@ -183,7 +196,8 @@ std::string tables_document() {
 
 extern "C" {
 
-// {"fields": [every field's name], "tables": {"preset": [labels in row order], ...}}.
+// {"fields": [every field's name], "tables": {"preset": [labels in row order], ...},
+//  "codecs": [the codec catalogue's names]}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_tables() {
     document = tables_document();
     return document.c_str();
@@ -203,7 +217,8 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
-// "fits": text}, "missing": {result: [field, ...]}, "messages": {field: message}}.
+// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": text for a codec whose rate is
+// an estimate, with the video rate, "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

@@ -1,13 +1,15 @@
-// Per-call cost of the result texts and of reading the multiplier.
+// Per-call cost of the result texts, of reading the multiplier, and of a codec's lookup and rate.
 #include <benchmark/benchmark.h>
 
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "calc/codecs.h"
 #include "calc/format.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
+#include "calc/reading/codecs.h"
 #include "calc/units.h"
 
 namespace {
@@ -59,5 +61,22 @@ BENCHMARK_CAPTURE(result_texts, hdv_1080i_binary, calc::Selection{3, 5, 8, 2, 1,
                   std::string("2.5"));
 BENCHMARK_CAPTURE(result_texts, largest_bits_negative, calc::Selection{6, 9, 2, 4, 4, 5, 8}, calc::Units::bits,
                   std::string("-1e20"));
+
+// A codec named as a user types it, then its bytes at a raster and its video rate: the work a
+// codec adds to one calculation. Goal: under 1 microsecond.
+void codec_rate(benchmark::State& state, std::string name, calc::Raster raster, float frame_rate) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(name.data());
+        const calc::Reading<std::size_t> codec = calc::read_codec(name);
+        const calc::CodecFigure figure = calc::codec_figure(calc::codec_at(*codec.value), raster, frame_rate);
+        float rate = calc::codec_video_rate(figure, frame_rate);
+        benchmark::DoNotOptimize(rate);
+    }
+}
+BENCHMARK_CAPTURE(codec_rate, dnxhr_hqx_2160p25, std::string("DNxHR HQX"), calc::Raster{3840, 2160}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, avc_intra_100_1080p2997, std::string("avc-intra 100"), calc::Raster{1920, 1080},
+                  29.97f);
+BENCHMARK_CAPTURE(codec_rate, prores_422_hq_alias, std::string("ProRes HQ"), calc::Raster{1920, 1080}, 23.976f);
+BENCHMARK_CAPTURE(codec_rate, v216_last_name, std::string("v216"), calc::Raster{720, 576}, 25.0f);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Command-line benchmark: the whole brimlo-rate process for one calculation against a program that only
-// prints three lines, run interleaved and compared pair by pair; then --table --fit in each format.
+// Command-line benchmark: the whole brimlo-rate process for one calculation, and for the codec table,
+// against a program that only prints three lines, run interleaved and compared pair by pair; then
+// --table --fit in each format.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -45,6 +46,34 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Paired {
+    std::vector<double> program_ms, floor_ms, ratio;
+};
+
+// Runs the two commands in pairs, alternating which goes first so that neither gains from its place;
+// empty when a run failed.
+Paired run_pairs(const std::vector<std::string>& program, const std::vector<std::string>& floor, int pairs) {
+    Paired p;
+    for (int i = 0; i < pairs; ++i) {
+        double a = 0, f = 0;
+        if (i % 2 == 0) {
+            a = run_ms(program);
+            f = run_ms(floor);
+        } else {
+            f = run_ms(floor);
+            a = run_ms(program);
+        }
+        if (a < 0 || f < 0) {
+            std::fprintf(stderr, "pair %d: a run failed (%s)\n", i + 1, a < 0 ? program[0].c_str() : floor[0].c_str());
+            return {};
+        }
+        p.program_ms.push_back(a);
+        p.floor_ms.push_back(f);
+        p.ratio.push_back(a / f);
+    }
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,31 +97,27 @@ int main(int argc, char** argv) {
         run_ms(one);
         run_ms(bare);
     }
-    std::vector<double> program_ms, floor_ms, ratio;
-    for (int i = 0; i < pairs; ++i) {
-        // Alternating the order within a pair cancels any advantage of going first.
-        double p = 0, f = 0;
-        if (i % 2 == 0) {
-            p = run_ms(one);
-            f = run_ms(bare);
-        } else {
-            f = run_ms(bare);
-            p = run_ms(one);
-        }
-        if (p < 0 || f < 0) {
-            std::fprintf(stderr, "pair %d: a run failed (%s)\n", i + 1, p < 0 ? program.c_str() : floor.c_str());
-            return 1;
-        }
-        program_ms.push_back(p);
-        floor_ms.push_back(f);
-        ratio.push_back(p / f);
-    }
+    const Paired one_run = run_pairs(one, bare, pairs);
+    if (one_run.ratio.empty()) return 1;
     std::printf("one calculation, whole process, over %d interleaved pairs (medians; ratio pair by pair)\n", pairs);
     std::printf("%-34s %10s\n", "", "time (ms)");
-    std::printf("%-34s %10.3f\n", "brimlo-rate (defaults)", median(program_ms));
-    std::printf("%-34s %10.3f\n", "three-line floor", median(floor_ms));
-    const double r = median(ratio);
+    std::printf("%-34s %10.3f\n", "brimlo-rate (defaults)", median(one_run.program_ms));
+    std::printf("%-34s %10.3f\n", "three-line floor", median(one_run.floor_ms));
+    const double r = median(one_run.ratio);
     std::printf("%-34s %10.3f   goal <= 1.3: %s\n", "ratio", r, r <= 1.3 ? "met" : "NOT met");
+
+    // Every codec at one camera setting, with the time that fits: the comparison a user makes. Its 31
+    // rows each take a calculation, three texts and an exact search for the time: about ten times the
+    // work of one calculation, which the goal allows within twice the floor.
+    const std::vector<std::string> codecs{program,       "--table",      "--codecs", "--frame-size", "1920x1080",
+                                          "--frame-rate", "25",          "--fit",    "1TB"};
+    const Paired codec_run = run_pairs(codecs, bare, pairs);
+    if (codec_run.ratio.empty()) return 1;
+    std::printf("\n--table --codecs at 1920x1080, 25 fps, --fit 1TB, over %d interleaved pairs\n", pairs);
+    std::printf("%-34s %10.3f\n", "brimlo-rate --table --codecs", median(codec_run.program_ms));
+    std::printf("%-34s %10.3f\n", "three-line floor", median(codec_run.floor_ms));
+    const double rc = median(codec_run.ratio);
+    std::printf("%-34s %10.3f   goal <= 2: %s\n", "ratio", rc, rc <= 2 ? "met" : "NOT met");
 
     const int runs = std::max(pairs / 3, 1);
     std::printf("\n--table --fit 64GB, %d runs per format (median per run)\n", runs);

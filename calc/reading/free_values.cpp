@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/exact/exact_number.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/phrases.h"
 #include "calc/reading/reading.h"
 
@@ -169,43 +170,24 @@ BigUnsigned integer_for_limits(const ExactNumber& whole) {
     return n;
 }
 
-// "3840x2160", also with X or the multiplication sign, spaces allowed around it;
-// each side a whole number in any spelling ("3840.0", "3.84e3").
 Parsed unsigned_frame_size(std::string_view text) {
-    const DecimalScan width = scan_decimal(text, true);
-    if (width.length == 0) return malformed();
-    std::string_view rest = after(text, width.length);
-    static constexpr std::string_view times_sign = "\xc3\x97";
-    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
-        rest.remove_prefix(1);
-    } else if (rest.substr(0, times_sign.size()) == times_sign) {
-        rest.remove_prefix(times_sign.size());
-    } else {
-        return malformed();
-    }
-    rest = trimmed(rest);
-    const bool negative_height = !rest.empty() && rest.front() == '-';
-    if (negative_height) rest.remove_prefix(1);
-    const DecimalScan height = scan_decimal(rest, true);
-    if (height.length == 0 || height.length != rest.size()) return malformed();
-    const std::optional<ExactNumber> w = whole_value(width.value);
-    const std::optional<ExactNumber> h = whole_value(height.value);
-    if (!w || !h) return malformed();
+    const std::optional<FrameSides> sides = frame_sides(text);
+    if (!sides) return malformed();
     Parsed p;
-    if (negative_height) {
+    if (sides->negative_height) {
         p.kind = Parsed::Kind::negative;
         p.why = "the height must be more than 0, not negative";
         return p;
     }
-    if (w->is_zero() || h->is_zero()) {
+    if (sides->width.is_zero() || sides->height.is_zero()) {
         p.kind = Parsed::Kind::zero;
-        p.why = w->is_zero() ? "the width must be more than 0" : "the height must be more than 0";
+        p.why = sides->width.is_zero() ? "the width must be more than 0" : "the height must be more than 0";
         return p;
     }
     p.kind = Parsed::Kind::value;
-    p.number.digits = w->digits;
-    p.number.digits.multiply(h->digits);
-    p.number.exponent10 = w->exponent10 + h->exponent10;
+    p.number.digits = sides->width.digits;
+    p.number.digits.multiply(sides->height.digits);
+    p.number.exponent10 = sides->width.exponent10 + sides->height.exponent10;
     return p;
 }
 
@@ -288,6 +270,32 @@ std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high,
 }
 
 }  // namespace
+
+std::optional<FrameSides> frame_sides(std::string_view text) {
+    const DecimalScan width = scan_decimal(text, true);
+    if (width.length == 0) return std::nullopt;
+    std::string_view rest = after(text, width.length);
+    static constexpr std::string_view times_sign = "\xc3\x97";
+    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
+        rest.remove_prefix(1);
+    } else if (rest.substr(0, times_sign.size()) == times_sign) {
+        rest.remove_prefix(times_sign.size());
+    } else {
+        return std::nullopt;
+    }
+    rest = trimmed(rest);
+    FrameSides sides;
+    sides.negative_height = !rest.empty() && rest.front() == '-';
+    if (sides.negative_height) rest.remove_prefix(1);
+    const DecimalScan height = scan_decimal(rest, true);
+    if (height.length == 0 || height.length != rest.size()) return std::nullopt;
+    const std::optional<ExactNumber> w = whole_value(width.value);
+    const std::optional<ExactNumber> h = whole_value(height.value);
+    if (!w || !h) return std::nullopt;
+    sides.width = *w;
+    sides.height = *h;
+    return sides;
+}
 
 Reading<Choice> read_input(Input input, std::string_view text) {
     const InputInfo info = input_info(input);

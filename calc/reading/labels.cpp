@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "calc/exact/exact_number.h"
@@ -122,7 +123,7 @@ struct LabelForms {
     std::string shortened;  // empty when nothing may be left off
 };
 
-LabelForms forms_of(const char* label) {
+LabelForms forms_of(const std::string& label) {
     LabelForms forms{normalised(label), {}};
     const std::size_t space = forms.whole.rfind(' ');
     if (space != std::string::npos) {
@@ -184,11 +185,18 @@ BigUnsigned distance(BigUnsigned a, BigUnsigned b) {
 
 constexpr std::size_t nearest_count = 3;
 
+// A label's forms and their keys, worked out once.
+struct PreparedLabel {
+    LabelForms forms;
+    Key whole_key;
+    Key shortened_key;
+};
+
 // The nearest rows to a text that matches none: by the first number when the
 // text and every label begin with one (frame sizes, rates, counts), else
 // labels that hold the text first ("hdv" for "HDV 720p"), then by edit
 // distance; ties go to the smaller edit distance, then to table order.
-std::vector<int> nearest_rows(const TableInfo& info, const std::string& text, const Key& key) {
+std::vector<int> nearest_rows(const std::vector<PreparedLabel>& labels, const std::string& text, const Key& key) {
     struct Rank {
         int row;
         BigUnsigned numeric;
@@ -196,22 +204,20 @@ std::vector<int> nearest_rows(const TableInfo& info, const std::string& text, co
         std::size_t edits;
     };
     std::vector<Rank> ranks;
-    std::vector<Key> keys;
     bool numeric = !key.empty() && key.front().number;
-    for (int r = 0; r < info.size; ++r) {
-        const LabelForms forms = forms_of(info.rows[r].label);
+    for (std::size_t r = 0; r < labels.size(); ++r) {
+        const LabelForms& forms = labels[r].forms;
         std::size_t edits = edit_distance(text, forms.whole);
         if (!forms.shortened.empty()) edits = std::min(edits, edit_distance(text, forms.shortened));
         const bool holds = !text.empty() && forms.whole.find(text) != std::string::npos;
-        ranks.push_back({r, BigUnsigned(), holds, edits});
-        keys.push_back(key_of(forms.whole));
-        numeric = numeric && keys.back().front().number;
+        ranks.push_back({static_cast<int>(r), BigUnsigned(), holds, edits});
+        numeric = numeric && !labels[r].whole_key.empty() && labels[r].whole_key.front().number;
     }
     if (numeric) {
         std::vector<Fixed> numbers;
         std::size_t scale = 0;
         numbers.push_back(fixed_of(key.front()));
-        for (const Key& k : keys) numbers.push_back(fixed_of(k.front()));
+        for (const PreparedLabel& label : labels) numbers.push_back(fixed_of(label.whole_key.front()));
         for (const Fixed& f : numbers) scale = std::max(scale, f.fraction_digits);
         for (Fixed& f : numbers) f.digits.multiply_pow10(static_cast<unsigned>(scale - f.fraction_digits));
         for (std::size_t r = 0; r < ranks.size(); ++r) ranks[r].numeric = distance(numbers[0].digits, numbers[r + 1].digits);
@@ -225,6 +231,12 @@ std::vector<int> nearest_rows(const TableInfo& info, const std::string& text, co
     std::vector<int> rows;
     for (std::size_t i = 0; i < ranks.size() && i < nearest_count; ++i) rows.push_back(ranks[i].row);
     return rows;
+}
+
+std::vector<std::string> table_labels(const TableInfo& info) {
+    std::vector<std::string> labels;
+    for (int r = 0; r < info.size; ++r) labels.emplace_back(info.rows[r].label);
+    return labels;
 }
 
 }  // namespace
@@ -246,8 +258,24 @@ const std::vector<TableInfo>& all_tables() {
 
 const TableInfo& table_info(Table table) { return all_tables()[static_cast<std::size_t>(table)]; }
 
-LabelMatch match_label(Table table, std::string_view text) {
-    const TableInfo& info = table_info(table);
+struct LabelIndex::Prepared {
+    std::vector<PreparedLabel> labels;
+};
+
+LabelIndex::LabelIndex(const std::vector<std::string>& labels) : prepared_(std::make_unique<Prepared>()) {
+    for (const std::string& label : labels) {
+        PreparedLabel p{forms_of(label), {}, {}};
+        p.whole_key = key_of(p.forms.whole);
+        if (!p.forms.shortened.empty()) p.shortened_key = key_of(p.forms.shortened);
+        prepared_->labels.push_back(std::move(p));
+    }
+}
+
+LabelIndex::LabelIndex(LabelIndex&&) noexcept = default;
+LabelIndex::~LabelIndex() = default;
+
+LabelMatch LabelIndex::match(std::string_view text) const {
+    const std::vector<PreparedLabel>& labels = prepared_->labels;
     const std::string typed = normalised(text);
     const Key typed_key = key_of(typed);
 
@@ -256,17 +284,27 @@ LabelMatch match_label(Table table, std::string_view text) {
     std::vector<int> same_text;
     std::vector<int> same_key;
     std::vector<int> shortened;
-    for (int r = 0; r < info.size; ++r) {
-        const LabelForms forms = forms_of(info.rows[r].label);
-        if (typed == forms.whole) same_text.push_back(r);
-        if (typed_key == key_of(forms.whole)) same_key.push_back(r);
-        if (!forms.shortened.empty() && typed_key == key_of(forms.shortened)) shortened.push_back(r);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const PreparedLabel& label = labels[i];
+        const int r = static_cast<int>(i);
+        if (typed == label.forms.whole) same_text.push_back(r);
+        if (typed_key == label.whole_key) same_key.push_back(r);
+        if (!label.forms.shortened.empty() && typed_key == label.shortened_key) shortened.push_back(r);
     }
     for (const std::vector<int>* found : {&same_text, &same_key, &shortened}) {
         if (found->size() == 1) return {LabelMatch::Kind::row, found->front(), {}};
         if (found->size() > 1) return {LabelMatch::Kind::ambiguous, -1, *found};
     }
-    return {LabelMatch::Kind::none, -1, nearest_rows(info, typed, typed_key)};
+    return {LabelMatch::Kind::none, -1, nearest_rows(labels, typed, typed_key)};
+}
+
+LabelMatch match_label(Table table, std::string_view text) {
+    static const std::vector<LabelIndex> indexes = [] {
+        std::vector<LabelIndex> out;
+        for (const TableInfo& info : all_tables()) out.emplace_back(table_labels(info));
+        return out;
+    }();
+    return indexes[static_cast<std::size_t>(table)].match(text);
 }
 
 bool is_keyword(std::string_view text, std::string_view keyword) {

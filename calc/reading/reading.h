@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,20 @@ struct LabelMatch {
     std::vector<int> candidates;  // ambiguous: the rows that match; none: the nearest rows, nearest first
 };
 LabelMatch match_label(Table table, std::string_view text);
+
+// A list of labels prepared once for matching by the same rule; the rows of a
+// match are indices into the list. For names matched often: the codecs'.
+class LabelIndex {
+public:
+    explicit LabelIndex(const std::vector<std::string>& labels);
+    LabelIndex(LabelIndex&&) noexcept;
+    ~LabelIndex();
+    LabelMatch match(std::string_view text) const;
+
+private:
+    struct Prepared;
+    std::unique_ptr<Prepared> prepared_;
+};
 
 // A keyword of an option (--units, --format, --list): case and white space
 // around the text do not count, as for labels.

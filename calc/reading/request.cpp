@@ -8,6 +8,7 @@
 #include "calc/exact/ieee.h"
 #include "calc/multiplier.h"
 #include "calc/presets.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/tables.h"
 
@@ -15,14 +16,16 @@ namespace calc {
 namespace {
 
 constexpr const char* field_names[field_count] = {
-    "preset",      "frame-size",  "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "sample-rate",
-    "sample-size", "channels",    "time",       "duration",    "multiplier",      "units",       "fit",
+    "preset",      "frame-size", "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "codec",
+    "sample-rate", "sample-size", "channels",   "time",        "duration",        "multiplier",  "units",
+    "fit",
 };
 
 // The page's names of its fields, as its labels show them.
 constexpr const char* page_titles[field_count] = {
-    "Presets",     "Frame Size", "Frame Rate", "Compression", "Bytes per pixel", "Stream rate",   "Sample Rate",
-    "Bits/Sample", "Channels",   "Time",       "Duration",    "Multiplier",      "Display Units", "Capacity",
+    "Presets",     "Frame Size",  "Frame Rate", "Compression", "Bytes per pixel", "Stream rate", "Codec",
+    "Sample Rate", "Bits/Sample", "Channels",   "Time",        "Duration",        "Multiplier",  "Display Units",
+    "Capacity",
 };
 
 std::string option_name(Field field) { return field_title(field, Wording::command_line); }
@@ -184,6 +187,46 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
     return out;
 }
 
+// A multiplier that allows no time (0, negative, infinite) leaves every row of a
+// table without one: that is the table's error, and no row's.
+bool allows_a_time(float multiplier) { return std::isfinite(multiplier) && multiplier > 0; }
+
+// The frame rate as a message names it: its label, or the free value as typed.
+std::string frame_rate_words(const InputReading& frame_rate) {
+    if (frame_rate.row >= 0) return table_info(Table::frame_rate).rows[frame_rate.row].label;
+    return "a frame rate of " + quoted(frame_rate.free_text);
+}
+
+// With a codec or a table of codecs: the raster of the frame size, and the codec named, which must
+// be defined at that raster and frame rate. The codec stands in for the compression: its text as
+// typed and its video rate, a whole stream's bytes per second.
+std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request& r) {
+    const std::optional<Raster> raster = raster_of(r.frame_size.row, r.frame_size.free_text);
+    if (!raster)
+        return unreadable(Field::frame_size, "frame size " + quoted(r.frame_size.free_text) +
+                                                 ": beyond " + std::to_string(largest_codec_side) + "x" +
+                                                 std::to_string(largest_codec_side) +
+                                                 ", the largest raster a codec of the catalogue writes");
+    r.raster = *raster;
+    if (r.codecs) return std::nullopt;
+    const Reading<std::size_t> named = read_codec(texts.text(Field::codec));
+    if (!named.value) return unreadable(Field::codec, named.error);
+    const Codec& codec = codec_at(*named.value);
+    const CodecFigure figure = codec_figure(codec, *raster, r.frame_rate.value);
+    if (!figure.defined)
+        return unreadable(Field::codec, "codec " + quoted(codec.name) + " is not defined at " +
+                                            std::to_string(raster->width) + "x" + std::to_string(raster->height) +
+                                            " and " + frame_rate_words(r.frame_rate) + "; it is defined at " +
+                                            codec_defined_at(codec));
+    r.codec = CodecReading{*named.value, *raster, figure};
+    r.compression = row_reading("compression", Table::compression, -1);
+    r.compression.given = true;
+    r.compression.free_text = texts.text(Field::codec);
+    r.compression.value = codec_video_rate(figure, r.frame_rate.value);
+    r.compression_form = CompressionForm::codec;
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* field_name(Field field) { return field_names[static_cast<std::size_t>(field)]; }
@@ -213,21 +256,34 @@ Answered<Request> read_request(const RequestTexts& texts) {
         out.error = std::move(error);
         return out;
     };
-    if (auto e = at_most_one(texts, {Field::compression, Field::bytes_per_pixel, Field::stream_rate})) return fail(*e);
+    if (auto e = at_most_one(texts, {Field::compression, Field::bytes_per_pixel, Field::stream_rate, Field::codec}))
+        return fail(*e);
     if (auto e = at_most_one(texts, {Field::time, Field::duration})) return fail(*e);
-    if (texts.table) {
+    if (texts.codecs && !texts.table)
+        return fail(unreadable(std::nullopt, "option --codecs is given only with --table"));
+    if (texts.table && !texts.codecs) {
         const std::vector<Field> given =
             texts.given_among({Field::preset, Field::frame_size, Field::frame_rate, Field::compression,
-                               Field::bytes_per_pixel, Field::stream_rate, Field::time, Field::duration});
+                               Field::bytes_per_pixel, Field::stream_rate, Field::codec, Field::time,
+                               Field::duration});
         if (!given.empty())
             return fail(unreadable(given[0], "option " + option_name(given[0]) +
                                                  " cannot be given with --table, which has a row for every "
                                                  "preset and one hour"));
     }
+    if (texts.table && texts.codecs) {
+        const std::vector<Field> given =
+            texts.given_among({Field::compression, Field::bytes_per_pixel, Field::stream_rate, Field::codec});
+        if (!given.empty())
+            return fail(unreadable(given[0], "option " + option_name(given[0]) +
+                                                 " cannot be given with --table --codecs, which has a row for "
+                                                 "every codec defined at the frame size and rate"));
+    }
 
     Request r;
     r.table = texts.table;
     r.wording = texts.wording;
+    r.codecs = texts.codecs;
     if (auto e = read_units(texts, r)) return fail(*e);
     r.multiplier_text = texts.given(Field::multiplier) ? texts.text(Field::multiplier) : initial_selection.multiplier;
     if (texts.multiplier_reading == MultiplierReading::whole_number) {
@@ -264,6 +320,9 @@ Answered<Request> read_request(const RequestTexts& texts) {
             return fail(*e);
         r.compression_form = form.form;
         break;
+    }
+    if (texts.given(Field::codec) || r.codecs) {
+        if (auto e = read_codec_input(texts, r)) return fail(*e);
     }
     if (r.frame_size.given || r.frame_rate.given || r.compression.given) {
         const bool given = r.preset.given;
@@ -305,9 +364,10 @@ Answered<Request> read_request(const RequestTexts& texts) {
 }
 
 Answered<Answer> answer(const Request& request) {
+    const bool whole_stream = request.compression_form == CompressionForm::stream_rate ||
+                              request.compression_form == CompressionForm::codec;
     return answer_for(request,
-                      inputs_for(request, request.frame_size, request.frame_rate, request.compression,
-                                 request.compression_form == CompressionForm::stream_rate),
+                      inputs_for(request, request.frame_size, request.frame_rate, request.compression, whole_stream),
                       false);
 }
 
@@ -315,8 +375,7 @@ Answered<std::vector<TableRow>> answer_table(const Request& request) {
     Answered<std::vector<TableRow>> out;
     std::vector<TableRow> rows;
     const TableInfo& presets = table_info(Table::preset);
-    // A multiplier that allows no time leaves every row without one: that is the table's error.
-    const bool fit_in_row = std::isfinite(request.multiplier) && request.multiplier > 0;
+    const bool fit_in_row = allows_a_time(request.multiplier);
     for (int row = 0; row < presets.size; ++row) {
         if (row == custom_preset_row) continue;
         const VideoRows video = apply_preset(initial_video_rows(), row);
@@ -329,6 +388,27 @@ Answered<std::vector<TableRow>> answer_table(const Request& request) {
             return out;
         }
         rows.push_back({row, presets.rows[row].label, std::move(*a.value)});
+    }
+    out.value = std::move(rows);
+    return out;
+}
+
+Answered<std::vector<CodecRow>> answer_codecs(const Request& request) {
+    Answered<std::vector<CodecRow>> out;
+    std::vector<CodecRow> rows;
+    const bool fit_in_row = allows_a_time(request.multiplier);
+    for (std::size_t c = 0; c < codec_count(); ++c) {
+        const CodecFigure figure = codec_figure(codec_at(c), request.raster, request.frame_rate.value);
+        if (!figure.defined) continue;
+        InputReading compression = row_reading("compression", Table::compression, -1);
+        compression.value = codec_video_rate(figure, request.frame_rate.value);
+        Answered<Answer> a = answer_for(
+            request, inputs_for(request, request.frame_size, request.frame_rate, compression, true), fit_in_row);
+        if (!a.value) {
+            out.error = std::move(a.error);
+            return out;
+        }
+        rows.push_back({c, figure, std::move(*a.value)});
     }
     out.value = std::move(rows);
     return out;

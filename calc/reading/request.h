@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/codecs.h"
 #include "calc/rates.h"
 #include "calc/reading/reading.h"
 #include "calc/units.h"
@@ -24,6 +25,7 @@ enum class Field {
     compression,
     bytes_per_pixel,
     stream_rate,
+    codec,
     sample_rate,
     sample_size,
     channels,
@@ -52,6 +54,7 @@ enum class MultiplierReading { as_field, whole_number };
 struct RequestTexts {
     std::array<std::optional<std::string>, field_count> texts;
     bool table = false;
+    bool codecs = false;  // with table: a row for every codec defined at the frame size and rate
     MultiplierReading multiplier_reading = MultiplierReading::as_field;
     Wording wording = Wording::command_line;  // how messages name the inputs
 
@@ -83,7 +86,7 @@ struct Answered {
 };
 
 // How the compression was given.
-enum class CompressionForm { label, bytes_per_pixel, stream_rate };
+enum class CompressionForm { label, bytes_per_pixel, stream_rate, codec };
 
 // How one input was read: a row of its table, or a free value as typed.
 struct InputReading {
@@ -95,8 +98,16 @@ struct InputReading {
     bool given = false;         // given, rather than the default
 };
 
+// A codec named for the compression, at the request's raster and frame rate.
+struct CodecReading {
+    std::size_t codec = 0;  // its entry: codec_at(codec)
+    Raster raster{};
+    CodecFigure figure;
+};
+
 struct Request {
     bool table = false;
+    bool codecs = false;
     Wording wording = Wording::command_line;  // as the texts were given
     Units units = Units::decimal_bytes;
     const char* units_name = "decimal";
@@ -106,8 +117,11 @@ struct Request {
     InputReading preset;
     InputReading frame_size;
     InputReading frame_rate;
-    InputReading compression;  // row, or the free value of the form below
+    InputReading compression;  // row, or the free value of the form below; for a codec its
+                               // text as typed and its video rate
     CompressionForm compression_form = CompressionForm::label;
+    std::optional<CodecReading> codec;
+    Raster raster{};  // with codecs: the frame size's
     InputReading sample_rate;
     InputReading sample_size;
     InputReading channels;
@@ -120,8 +134,10 @@ struct Request {
 
 // Reads every input. The preset sets the three video rows; a video input
 // given overrides its row and the preset then reads "(Custom)". At most one
-// compression form and one of time and duration; a table takes no video
-// input and no time. The units are a keyword (decimal, binary, bits, in any
+// compression form (a codec is one) and one of time and duration; a table
+// takes no video input and no time, but a table of codecs takes the preset,
+// frame size, frame rate and time, and no compression. A codec must be
+// defined at the frame size and rate: the error names where it is. The units are a keyword (decimal, binary, bits, in any
 // case) or a label of the units table.
 Answered<Request> read_request(const RequestTexts& texts);
 
@@ -147,5 +163,16 @@ struct TableRow {
 // says why in its no_fit, and the others stand; a multiplier that allows no
 // time (0, stored as 0, negative, infinite) is the table's error.
 Answered<std::vector<TableRow>> answer_table(const Request& request);
+
+struct CodecRow {
+    std::size_t codec;
+    CodecFigure figure;
+    Answer answer;  // for the time of the request
+};
+
+// One row per codec defined at the request's raster and frame rate, in the
+// catalogue's order, with its audio, time, multiplier and units; rows without a
+// longest time say why, as in answer_table.
+Answered<std::vector<CodecRow>> answer_codecs(const Request& request);
 
 }  // namespace calc

@@ -43,6 +43,7 @@ const char* compression_form_name(CompressionForm form) {
     switch (form) {
     case CompressionForm::bytes_per_pixel: return "bytes-per-pixel";
     case CompressionForm::stream_rate: return "stream-rate";
+    case CompressionForm::codec: return "codec";
     case CompressionForm::label: break;
     }
     return "label";
@@ -96,7 +97,26 @@ void write_fit(JsonWriter& json, const Answer& a) {
     }
 }
 
+std::string raster_text(const Raster& raster) {
+    return std::to_string(raster.width) + "x" + std::to_string(raster.height);
+}
+
 }  // namespace
+
+void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure) {
+    const Codec& codec = codec_at(index);
+    json.string("codec", codec.name);
+    json.string("family", family_name(codec.family));
+    if (figure.per_second) {
+        json.raw("frame_bytes", "null");
+        json.raw("stream_bytes_per_second", std::to_string(figure.bytes));
+    } else {
+        json.raw("frame_bytes", std::to_string(figure.bytes));
+    }
+    json.string("figure", codec.exact ? "exact" : "estimate");
+    json.string("basis", codec.exact ? codec_rule_text(codec) : codec_estimate_basis(codec));
+    json.string("source", codec.source);
+}
 
 std::string json_string(const std::string& text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -172,7 +192,16 @@ void write_inputs(JsonWriter& json, const Request& r) {
     write_input(json, r.preset, false);
     write_input(json, r.frame_size, true);
     write_input(json, r.frame_rate, true);
-    write_input(json, r.compression, true);
+    if (r.codec) {
+        json.open("compression", '{');
+        json.string("free", r.compression.free_text);
+        write_codec_members(json, r.codec->codec, r.codec->figure);
+        json.string("raster", raster_text(r.codec->raster));
+        json.number("value", static_cast<double>(r.compression.value));
+        json.close('}');
+    } else {
+        write_input(json, r.compression, true);
+    }
     json.string("compression_form", compression_form_name(r.compression_form));
     write_audio_and_storage(json, r);
     json.close('}');
@@ -208,6 +237,27 @@ std::string table_json(const Request& request, const std::vector<TableRow>& rows
         json.number("row", row.preset_row);
         json.close('}');
         // The audio rate is the same in every row; it is kept so that each row stands alone.
+        write_results(json, row.answer);
+        json.close('}');
+    }
+    json.close(']');
+    json.close('}');
+    return json.finish();
+}
+
+std::string codecs_table_json(const Request& request, const std::vector<CodecRow>& rows) {
+    JsonWriter json;
+    json.open(nullptr, '{');
+    json.open("inputs", '{');
+    write_input(json, request.frame_size, true);
+    json.string("raster", raster_text(request.raster));
+    write_input(json, request.frame_rate, true);
+    write_audio_and_storage(json, request);
+    json.close('}');
+    json.open("rows", '[');
+    for (const CodecRow& row : rows) {
+        json.open(nullptr, '{');
+        write_codec_members(json, row.codec, row.figure);
         write_results(json, row.answer);
         json.close('}');
     }

@@ -52,4 +52,13 @@ std::string answer_json(const Request& request, const Answer& answer);
 // The preset table: {"inputs": (audio and storage), "rows": [...]}.
 std::string table_json(const Request& request, const std::vector<TableRow>& rows);
 
+// A codec's members: "codec" (its name), "family", "frame_bytes" (null for a
+// stream, which has "stream_bytes_per_second"), "figure" ("exact" or
+// "estimate"), "basis" (its rule, or what the estimate rests on), "source".
+void write_codec_members(JsonWriter& json, std::size_t codec, const CodecFigure& figure);
+
+// The codec table: {"inputs": (frame size, raster, frame rate, audio and
+// storage), "rows": [{codec members, results}, ...]}.
+std::string codecs_table_json(const Request& request, const std::vector<CodecRow>& rows);
+
 }  // namespace calc

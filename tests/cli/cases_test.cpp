@@ -334,9 +334,9 @@ TEST(Information, HelpVersionAndLists) {
     }
     EXPECT_EQ(runs[0].out.rfind("Usage: brimlo-rate ", 0), 0u);
     for (const char* option : {"--preset", "--frame-size", "--frame-rate", "--compression", "--bytes-per-pixel",
-                               "--stream-rate", "--sample-rate", "--sample-size", "--channels", "--time",
-                               "--duration", "--multiplier", "--units", "--fit", "--table", "--format", "--list",
-                               "--help", "--version"})
+                               "--stream-rate", "--codec", "--sample-rate", "--sample-size", "--channels", "--time",
+                               "--duration", "--multiplier", "--units", "--fit", "--table", "--codecs", "--format",
+                               "--list", "--help", "--version"})
         EXPECT_NE(runs[0].out.find(option), std::string::npos) << option;
     EXPECT_EQ(runs[1].out, runs[0].out);
     EXPECT_EQ(runs[6].out, runs[0].out);

@@ -52,6 +52,11 @@ expect '2K (1556)' --preset '2K" "\(15'
 expect '' --preset '"HDV 7\20p'
 expect 'HDV 1080i' --preset = '"HDV 1'
 expect 'frame-rate|frame-size' --list fr
+expect 'codecs|compression' --list co
+expect '--codec|--codecs|--compression' --co
+expect 'DNxHR 444|DNxHR HQ|DNxHR HQX|DNxHR LB|DNxHR SQ' --codec dnxhr
+expect 'ProRes 422 HQ' --codec '"ProRes 422 H'
+expect 'AVC-Intra 100' --codec=avc-intra\ 1
 expect '' --fit 6
 expect '' --duration ''
 # Nothing after the "--" that ends the options, but a "--" that is an option's value ends nothing.

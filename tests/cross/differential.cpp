@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/codecs.h"
 #include "calc/format.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr long quantity_cases = 1'000'000;
 constexpr long selection_cases = 1'000'000;
 constexpr long free_value_cases = 250'000;
+// Codecs at random rasters and frame rates: their integer rules and the one product per rate.
+constexpr long codec_cases = 100'000;
 
 class SplitMix64 {
 public:
@@ -253,6 +256,30 @@ std::string free_value_line(SplitMix64& rng) {
            hex(bits_of(q.storage_total), 8) + " " + t.video_rate + "|" + t.audio_rate + "|" + t.storage_total;
 }
 
+std::string codec_line(SplitMix64& rng) {
+    const std::size_t index = rng.below(static_cast<std::uint32_t>(calc::codec_count()));
+    const bool common = rng.below(2) == 0;
+    const calc::Raster raster = common ? calc::Raster{720u + 160u * rng.below(21), 480u + 120u * rng.below(15)}
+                                       : calc::Raster{1 + rng.below(65535), 1 + rng.below(65535)};
+    // The rate's bits are drawn and printed as bits: an x87 unit quiets a signalling NaN that passes
+    // through it as a float, and the input printed must not depend on that.
+    std::uint32_t rate_bits = 0;
+    switch (rng.below(4)) {
+    case 0:
+    case 1: rate_bits = bits_of(calc::frame_rate_table[rng.below(calc::frame_rate_table.size())].value); break;
+    case 2: rate_bits = static_cast<std::uint32_t>(rng.next()); break;
+    default: rate_bits = (100 + rng.below(80)) << 23 | rng.below(1u << 23); break;
+    }
+    const float frame_rate = float_of(rate_bits);
+    const calc::CodecFigure figure = calc::codec_figure(calc::codec_at(index), raster, frame_rate);
+    std::string line = "c " + std::to_string(index) + " " + std::to_string(raster.width) + "x" +
+                       std::to_string(raster.height) + " " + hex(rate_bits, 8);
+    if (!figure.defined) return line + " -";
+    const float rate = calc::codec_video_rate(figure, frame_rate);
+    return line + " " + std::to_string(figure.bytes) + " " + hex(bits_of(rate), 8) + " " +
+           calc::format_quantity(rate, calc::Units::decimal_bytes);
+}
+
 // Calls `emit` with every line, in a fixed order.
 template <typename Emit>
 void generate(Emit&& emit) {
@@ -262,6 +289,8 @@ void generate(Emit&& emit) {
     for (long i = 0; i < selection_cases; ++i) emit(selection_line(selections));
     SplitMix64 free_values(0xf4eeu);
     for (long i = 0; i < free_value_cases; ++i) emit(free_value_line(free_values));
+    SplitMix64 codecs(0xc0decu);
+    for (long i = 0; i < codec_cases; ++i) emit(codec_line(codecs));
 }
 
 // One line without its newline, read a block at a time: a call per byte is

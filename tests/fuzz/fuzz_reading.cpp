@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "calc/exact/exact_number.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "exact_decimal.h"
@@ -300,6 +302,18 @@ void check_capacity_and_fit(const float rates[3], std::string_view text) {
                static_cast<unsigned long long>(*s.value), static_cast<double>(next), capacity.c_str());
 }
 
+// A codec's name: one entry or a printable message; the raster of any text within the sides' limit.
+void check_codec(std::string_view text) {
+    const calc::Reading<std::size_t> r = calc::read_codec(text);
+    FUZZ_CHECK(r.value.has_value() == r.error.empty(), "value %d, error \"%s\"", r.value.has_value(), r.error.c_str());
+    if (!r.value) return check_message(r.error);
+    FUZZ_CHECK(*r.value < calc::codec_count(), "entry %zu", *r.value);
+    const std::optional<calc::Raster> raster = calc::raster_of(-1, text);
+    if (raster)
+        FUZZ_CHECK(raster->width <= calc::largest_codec_side && raster->height <= calc::largest_codec_side, "raster %ux%u",
+                   raster->width, raster->height);
+}
+
 }  // namespace
 
 // The database is read before the first input: a missing file stops the run at once.
@@ -326,7 +340,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(block.get(), length);
 
     switch (mode) {
-    case 0: check_labels(static_cast<calc::Table>(pick % 9), text); break;
+    case 0:
+        check_labels(static_cast<calc::Table>(pick % 9), text);
+        check_codec(text);
+        break;
     case 1: check_input(static_cast<calc::Input>(pick % 10), text); break;
     case 2: check_duration(text); break;
     default: check_capacity_and_fit(rates, text); break;

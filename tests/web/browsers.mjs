@@ -82,6 +82,7 @@ export function applyInPage(lists) {
       choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
       messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
       notice: shown(document.getElementById('notice')) ? document.getElementById('notice').textContent : '',
+      estimate: shown(document.getElementById('video-estimate')) ? document.getElementById('video-estimate').textContent : '',
       hash: location.hash,
     };
   });

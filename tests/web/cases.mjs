@@ -1,5 +1,5 @@
 // Random inputs for the page and the same inputs as brimlo-rate's options, built from one seeded generator.
-import { labels } from './cli.mjs';
+import { codecNames, labels } from './cli.mjs';
 
 export function generator(seed) {
   let a = seed >>> 0;
@@ -19,6 +19,7 @@ export function generator(seed) {
 const tables = Object.fromEntries(
   ['preset', 'frame-size', 'frame-rate', 'compression', 'sample-rate', 'sample-size', 'channels', 'time']
     .map((name) => [name, labels(name)]));
+const codecs = codecNames();
 const unitsLabels = labels('units');  // the window's hidden choice: "Binary Bytes", "Decimal Bytes", "Bits"
 const unitsWords = { 'Binary Bytes': 'binary', 'Decimal Bytes': 'decimal', Bits: 'bits' };
 
@@ -46,9 +47,16 @@ export function selectionCase(g) {
   const others = {};
   const steps = 1 + g.int(8);
   for (let i = 0; i < steps; i++) {
-    const field = g.pick(['preset', 'preset', 'frame-size', 'frame-rate', 'compression', 'sample-rate', 'sample-size',
-                          'channels', 'time', 'units', 'multiplier']);
-    if (field === 'multiplier') {
+    const field = g.pick(['preset', 'preset', 'frame-size', 'frame-rate', 'compression', 'codec', 'sample-rate',
+                          'sample-size', 'channels', 'time', 'units', 'multiplier']);
+    if (field === 'codec') {
+      // A codec of the Compression choice's "Codec" group, in place of its label; often not defined
+      // at the frame size and rate, which the program's message then says.
+      const name = g.pick(codecs);
+      delete overrides.compression;
+      overrides.codec = name;
+      actions.push(select('compression', 'codec:' + name));
+    } else if (field === 'multiplier') {
       others.multiplier = multiplier(g);
       actions.push(fill('multiplier', others.multiplier));
     } else if (field === 'units') {
@@ -66,6 +74,7 @@ export function selectionCase(g) {
         overrides = {};
         customPicked = false;
       } else if (['frame-size', 'frame-rate', 'compression'].includes(field)) {
+        if (field === 'compression') delete overrides.codec;
         overrides[field] = label;
       } else {
         others[field] = label;
@@ -171,10 +180,18 @@ export function freeCase(g) {
     if (field === 'bytes-per-pixel' && chosen.has('stream-rate')) continue;
     chosen.add(field);
   }
+  // A codec at free frame sizes and rates, where no other compression form is given.
+  if (g.chance(0.3) && !chosen.has('stream-rate') && !chosen.has('bytes-per-pixel')) chosen.add('codec');
   if (g.chance(0.5)) chosen.add('fit');
   const fields = [...chosen];
-  const bad = g.chance(0.2) ? g.pick(fields) : null;
+  const bad = g.chance(0.2) ? g.pick(fields.filter((f) => f !== 'codec')) : null;
   for (const field of fields) {
+    if (field === 'codec') {
+      const name = g.pick(codecs);
+      actions.push(select('compression', 'codec:' + name));
+      args.push(`--codec=${name}`);
+      continue;
+    }
     const text = field === bad ? g.pick(free[field].bad) : free[field].good(g);
     if (field === 'fit') {
       actions.push(fill('fit', text));

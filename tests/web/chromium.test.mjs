@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
-import { jsonOutcome, labels, outcome } from './cli.mjs';
+import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
   checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
   checkPasteTable,
@@ -74,13 +74,17 @@ describe('the window in the page', () => {
     assert.equal(s.texts.multiplier, '1');
     assert.equal(s.texts.fit, '');
     assert.equal(s.hash, '');
-    // Each choice lists its table's labels in row order, spaces kept as shown ("PAL  DV25", " 8").
+    // Each choice lists its table's labels in row order, spaces kept as shown ("PAL  DV25", " 8"); the
+    // compression then the codecs, in the catalogue's order.
     const options = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('select')].map((s) =>
-      [s.id, [...s.options].filter((o) => !o.value.startsWith('free:')).map((o) => [o.value, o.text])])));
+      [s.id, [...s.options].filter((o) => !o.value.startsWith('free:') && !o.value.startsWith('codec:')).map((o) => [o.value, o.text])])));
     for (const [id, list] of Object.entries(options)) {
       assert.deepEqual(list.map(([value]) => value), labels(id), id);
       for (const [value, text] of list) assert.equal(text.replace(/\u00a0/g, ' '), value);
     }
+    const codecs = await page.evaluate(() => [...document.querySelectorAll('#compression option')].map((o) => o.value));
+    assert.deepEqual(codecs.filter((v) => v.startsWith('codec:')), codecNames().map((name) => 'codec:' + name));
+    assert.equal(codecs.findIndex((v) => v.startsWith('codec:')), labels('compression').length);
   });
 
   test('the page as built shows the opening selections and results before any script runs', async (t) => {
@@ -151,13 +155,14 @@ describe('the same texts as brimlo-rate', () => {
       const s = states[i];
       const cli = jsonOutcome(c.args);
       const found = differences(s, c.args, cli);
-      // The choices show what the program read: the preset's rows, "(Custom)" after a video choice.
+      // The choices show what the program read: the preset's rows, "(Custom)" after a video choice, the codec.
       const read = cli.inputs;
-      const expected = {
+      const codec = c.args.find((arg) => arg.startsWith('--codec='))?.slice(8);
+      const expected = cli.status !== 0 ? { compression: 'codec:' + codec } : {
         preset: c.customPicked ? '(Custom)' : read.preset.label,
         'frame-size': read.frame_size.label,
         'frame-rate': read.frame_rate.label,
-        compression: read.compression.label,
+        compression: read.compression_form === 'codec' ? 'codec:' + read.compression.codec : read.compression.label,
       };
       for (const [id, label] of Object.entries(expected)) {
         if (s.choices[id] !== label) found.push(`${id} shows ${JSON.stringify(s.choices[id])}, brimlo-rate read ${JSON.stringify(label)}`);
@@ -203,6 +208,39 @@ describe('the address', () => {
       ['free:frame-size', 'free:frame-rate', 'free:stream-rate', 'free:duration']);
     assert.deepEqual([s.texts['frame-size-text'], s.texts['frame-rate-text'], s.texts['duration-text']], ['3840x2160', '23.976', '90m']);
     assert.equal(s.choices.preset, '(Custom)');
+  });
+
+  test('a codec is one more compression: picked from its group, kept as codec=, its estimate beside the result', async (t) => {
+    const { page } = await open(t, '#frame-size=3840x2160&frame-rate=25&codec=prores+hq');
+    await page.waitForFunction(() => document.getElementById('video-rate').textContent === '91.08 MBytes/sec');
+    let s = await state(page);
+    assert.equal(s.choices.compression, 'codec:ProRes 422 HQ');
+    const note = () => page.evaluate(() => {
+      const p = document.getElementById('video-estimate');
+      return p.hidden ? null : p.textContent;
+    });
+    assert.equal(await note(), (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=prores hq'])).estimate);
+    assert.match(await note(), /^Video rate is an estimate: Apple's approximate 220 Mbit\/s/);
+    const groups = await page.evaluate(() => [...document.querySelectorAll('#compression optgroup')].map((g) => [g.label, g.children.length]));
+    assert.deepEqual(groups, [['Codec', 43]]);
+
+    // An exact codec picked from the choice: its figure has no note, and the address names it.
+    await page.selectOption('#compression', 'codec:DNxHR HQX');
+    await page.waitForFunction(() => location.hash.includes('codec=DNxHR+HQX'));
+    s = await state(page);
+    assert.equal(s.outputs['video-rate'], '91.03 MBytes/sec');
+    assert.equal(await note(), null);
+    // Not defined at this frame size: the program's message, under the compression.
+    await page.selectOption('#compression', 'codec:AVC-Intra 100');
+    s = await state(page);
+    assert.equal(s.outputs['video-rate'], '—');
+    assert.equal(s.messages['compression-message'], (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=AVC-Intra 100'])).message);
+    // A label of the table takes the codec's place.
+    await page.selectOption('#compression', '8-bit YUV');
+    s = await state(page);
+    assert.ok(!s.hash.includes('codec='), s.hash);
+    assert.equal(s.outputs['video-rate'], '414.72 MBytes/sec');
+    assert.equal(await note(), null);
   });
 
   test('each change is an entry of the history, and Back restores the inputs before it', async (t) => {

@@ -32,7 +32,13 @@ export function outcome(args) {
       'storage-total': line('Storage total'),
       fits: line('Fits') ?? '—',
     },
+    estimate: r.stdout.match(/^Video rate is an estimate: .*$/m)?.[0] ?? '',
   };
+}
+
+// The codec catalogue's names, in its order: the lines of --list codecs that are not indented.
+export function codecNames() {
+  return run(['--list', 'codecs']).stdout.split('\n').filter((line) => line !== '' && !line.startsWith(' '));
 }
 
 // The labels of one table, in row order, as --list prints them.
@@ -48,6 +54,8 @@ export function jsonOutcome(args) {
   return {
     status: 0,
     inputs: answer.inputs,
+    // The note is the text output's line; JSON marks an estimate by its figure.
+    estimate: answer.inputs.compression.figure === 'estimate' ? outcome(args).estimate : '',
     texts: {
       'video-rate': answer.video_rate.text,
       'audio-rate': answer.audio_rate.text,

@@ -5,7 +5,7 @@ const ids = ['video-rate', 'audio-rate', 'storage-total', 'fits'];
 
 // The inputs each result depends on: a value that does not read leaves these without a value, and the
 // other results stand. The time that fits counts bytes whatever the display units show.
-const video = ['preset', 'frame-size', 'frame-rate', 'compression', 'bytes-per-pixel', 'stream-rate'];
+const video = ['preset', 'frame-size', 'frame-rate', 'compression', 'bytes-per-pixel', 'stream-rate', 'codec'];
 const audio = ['sample-rate', 'sample-size', 'channels'];
 export const dependsOn = {
   'video-rate': [...video, 'units'],
@@ -17,7 +17,7 @@ export const dependsOn = {
 // The page's own names of its fields, where a message of the command line names an option.
 const titles = {
   preset: 'Presets', 'frame-size': 'Frame Size', 'frame-rate': 'Frame Rate', compression: 'Compression',
-  'bytes-per-pixel': 'Bytes per pixel', 'stream-rate': 'Stream rate', 'sample-rate': 'Sample Rate',
+  'bytes-per-pixel': 'Bytes per pixel', 'stream-rate': 'Stream rate', codec: 'Codec', 'sample-rate': 'Sample Rate',
   'sample-size': 'Bits/Sample', channels: 'Channels', time: 'Time', duration: 'Duration', multiplier: 'Multiplier',
   units: 'Display Units', fit: 'Capacity',
 };
@@ -60,6 +60,7 @@ export function differences(shown, args, cli = outcome(args)) {
   const found = [];
   const messages = Object.values(shown.messages);
   if (cli.status === 0) {
+    if ((shown.estimate ?? '') !== cli.estimate) found.push(`estimate: the page shows ${JSON.stringify(shown.estimate)}, brimlo-rate ${JSON.stringify(cli.estimate)}`);
     if (messages.length > 0) found.push(`the page shows messages where brimlo-rate has none: ${messages.join(' | ')}`);
   } else if (!messages.includes(pageWording(cli.message))) {
     found.push(`brimlo-rate says ${JSON.stringify(cli.message)} (status ${cli.status}); the page shows ${JSON.stringify(messages)}`);

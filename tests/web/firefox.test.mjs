@@ -63,7 +63,8 @@ test('300 random selections and 300 random free values give brimlo-rate\'s texts
     const cli = jsonOutcome(c.args);
     const found = differences(s, c.args, cli);
     const read = cli.inputs;
-    const preset = c.customPicked ? '(Custom)' : read.preset.label;
+    // A codec not defined at the frame size and rate has no reading to show: its message is checked.
+    const preset = cli.status !== 0 ? s.choices.preset : c.customPicked ? '(Custom)' : read.preset.label;
     if (s.choices.preset !== preset) found.push(`the preset shows ${s.choices.preset}, brimlo-rate read ${preset}`);
     assert.deepEqual(found, [], `selections ${i} (seed ${seed}): ${JSON.stringify(c.args)}`);
   }

@@ -37,7 +37,7 @@ function call(name, ...texts) {
 const textOfCall = (name, ...texts) => calc.UTF8ToString(call(name, ...texts));
 const documentOf = (name, ...texts) => JSON.parse(textOfCall(name, ...texts));
 
-const { fields, tables } = documentOf('brimlo_tables');
+const { fields, tables, codecs } = documentOf('brimlo_tables');
 const byId = (id) => document.getElementById(id);
 
 // A group is one input of the window: a choice of its table's labels, with free forms after them
@@ -51,6 +51,13 @@ const groups = [...document.querySelectorAll('[data-group]')].map((element) => {
     const labels = tables[name].map((label) => new Option(label.replace(/ /g, '\u00a0'), label));
     control.options[0].replaceWith(...labels);  // an option's text would collapse "PAL  DV25"
   }
+  if (name === 'compression') {
+    // The codec catalogue is one more kind of compression, after the table's labels.
+    const codecGroup = document.createElement('optgroup');
+    codecGroup.label = 'Codec';
+    codecGroup.append(...codecs.map((codec) => new Option(codec, 'codec:' + codec)));
+    control.insertBefore(codecGroup, control.options[tables.compression.length]);
+  }
   for (const box of element.querySelectorAll('.free')) {
     group.free.set(box.dataset.field, { box, input: byId(box.dataset.field + '-text') });
   }
@@ -61,9 +68,10 @@ for (const group of groups) {
   groupOf.set(group.name, group);
   for (const field of group.free.keys()) groupOf.set(field, group);
 }
+groupOf.set('codec', groupOf.get('compression'));
 // The command line's names of the inputs in calc's answer.
 const inputKey = (name) => name.replace(/-/g, '_');
-const videoFields = ['frame-size', 'frame-rate', 'compression', 'bytes-per-pixel', 'stream-rate'];
+const videoFields = ['frame-size', 'frame-rate', 'compression', 'bytes-per-pixel', 'stream-rate', 'codec'];
 // What a label says, without its sign or hint: "Time", "Duration", "Storage total".
 const titles = new Map();
 const titleOf = (id) => {
@@ -92,6 +100,7 @@ function compute() {
 const copyButtons = new Map([...document.querySelectorAll('button.copy')].map((button) => [button.dataset.copy, button]));
 // Each result's key in calc's answer.
 const results = { 'video-rate': 'video_rate', 'audio-rate': 'audio_rate', 'storage-total': 'storage_total', fits: 'fits' };
+const estimate = byId('video-estimate');
 
 // The page changes only where the answer does: every write to the document costs the next frame.
 function setText(element, text) {
@@ -123,7 +132,8 @@ function show(answer) {
   if (refusedPaste !== null) messages.set('multiplier', [messages.get('multiplier'), refusedPaste].filter(Boolean).join('\n'));
   const lines = [];
   for (const group of groups) {
-    const own = [...new Set([group.name, ...group.free.keys()])].filter((field) => messages.has(field));
+    const fieldsOf = [group.name, ...group.free.keys(), ...(group.name === 'compression' ? ['codec'] : [])];
+    const own = [...new Set(fieldsOf)].filter((field) => messages.has(field));
     const text = own.map((field) => messages.get(field)).join('\n');
     setText(group.message, text);
     if (group.message.hidden !== (text === '')) group.message.hidden = text === '';
@@ -134,7 +144,11 @@ function show(answer) {
     if (group.control.tagName !== 'SELECT') continue;
     for (const [field, { box }] of group.free) if (box.hidden !== (group.mode !== field)) box.hidden = group.mode !== field;
     let index = -1;  // a label that did not read: no row is shown
-    if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
+    if (group.mode === 'codec') {
+      // The codec as calc named it, else as given (a name typed into the address may be an alias).
+      const named = answer.inputs.compression.codec ?? texts.get('codec');
+      index = [...group.control.options].findIndex((o) => o.value === 'codec:' + named);
+    } else if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
     else if (own.length === 0) index = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
     if (group.control.selectedIndex !== index) group.control.selectedIndex = index;
   }
@@ -144,6 +158,10 @@ function show(answer) {
   if (general.hidden !== (rest.length === 0)) general.hidden = rest.length === 0;
   lines.push(['', rest.join('\n')]);
   announce(lines);
+
+  // An estimate says so beside the result it qualifies.
+  setText(estimate, answer.video_estimate ?? '');
+  if (estimate.hidden !== (answer.video_estimate === undefined)) estimate.hidden = answer.video_estimate === undefined;
 
   // A result without a value says why to assistive technology: the messages of the fields it waits for.
   for (const [id, key] of Object.entries(results)) {
@@ -165,6 +183,8 @@ function show(answer) {
       if (key === 'fits' && why.length === 0) parts.push('give a capacity');
       label = `${titleOf(id)}: no value; ${parts.join('; ')}`;
       described = shown.map((field) => (field === '' ? 'notice' : groupOf.get(field).message.id)).join(' ') || null;
+    } else if (id === 'video-rate' && answer.video_estimate !== undefined) {
+      described = estimate.id;
     }
     if (output.getAttribute('aria-label') !== label) {
       if (label === null) output.removeAttribute('aria-label');
@@ -312,6 +332,7 @@ function load() {
   const answer = compute();
   for (const group of groups) {
     group.mode = 'label';
+    if (group.name === 'compression' && texts.has('codec')) group.mode = 'codec';
     for (const field of group.free.keys()) {
       if (!texts.has(field)) continue;
       const reading = answer.inputs[inputKey(group.name)];
@@ -328,11 +349,21 @@ function load() {
 
 function picked(group) {
   const value = group.control.value;
+  if (value.startsWith('codec:')) {
+    // A codec stands in for every other form of the compression.
+    group.mode = 'codec';
+    for (const field of ['compression', ...group.free.keys()]) texts.delete(field);
+    texts.set('codec', value.slice(6));
+    show(compute());
+    record('codec', false);
+    return;
+  }
   if (value.startsWith('free:')) {
     const field = value.slice(5);
     group.mode = field;
     for (const other of group.free.keys()) if (other !== field) texts.delete(other);
     if (field !== group.name) texts.delete(group.name);
+    texts.delete('codec');
     if (!texts.has(field)) {
       // A free form opens with the label shown, where the form reads labels, else empty.
       const reading = last.inputs[inputKey(group.name)];
@@ -363,6 +394,7 @@ function picked(group) {
   } else {
     texts.set(group.name, value);
     for (const field of group.free.keys()) if (field !== group.name) texts.delete(field);
+    if (group.name === 'compression') texts.delete('codec');
   }
   show(compute());
   record(group.name, false);

@@ -1,0 +1,357 @@
+// The codec catalogue against figures taken by hand from the codec facts, the DNxHR rule written another way,
+// the video rate's product and rounding, names, and where each codec is defined.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calc/codecs.h"
+#include "calc/reading/codecs.h"
+#include "calc/reading/reading.h"
+#include "calc/reading/request.h"
+#include "exact_decimal.h"
+
+namespace {
+
+using calc::Raster;
+
+const calc::Codec& named(const std::string& name) {
+    for (std::size_t c = 0; c < calc::codec_count(); ++c)
+        if (name == calc::codec_at(c).name) return calc::codec_at(c);
+    throw std::runtime_error("no codec " + name);
+}
+
+struct Worked {
+    const char* codec;
+    Raster raster;
+    float frame_rate;
+    std::uint64_t frame_bytes;
+};
+
+// Worked figures, read from the facts' README and tables by hand (the ProRes and odd-raster DNxHR
+// rows worked out with pencil-and-paper arithmetic of the stated rules), never from the catalogue.
+const Worked worked[] = {
+    // DNxHR at 1920x1080 (the DNxHD sizes) and 3840x2160.
+    {"DNxHR 444", {1920, 1080}, 25, 1835008},
+    {"DNxHR HQX", {1920, 1080}, 25, 917504},
+    {"DNxHR HQ", {1920, 1080}, 25, 917504},
+    {"DNxHR SQ", {1920, 1080}, 25, 606208},
+    {"DNxHR LB", {1920, 1080}, 25, 188416},
+    {"DNxHR 444", {3840, 2160}, 25, 7286784},
+    {"DNxHR HQX", {3840, 2160}, 25, 3641344},
+    {"DNxHR HQ", {3840, 2160}, 25, 3641344},
+    {"DNxHR SQ", {3840, 2160}, 25, 2408448},
+    {"DNxHR LB", {3840, 2160}, 25, 749568},
+    // 2048x1080: 1080 is no multiple of 16, 68 macroblock rows; the smallest raster meets the floor of 8192.
+    {"DNxHR HQX", {2048, 1080}, 24, 978944},
+    {"DNxHR LB", {256, 120}, 24, 8192},
+    {"DNxHR 444", {256, 120}, 24, 28672},
+    // AVC-Intra by frame-rate family: 29.97 and 59.94 share a size, 25 and 50 another, 23.976 its own.
+    {"AVC-Intra 100", {1920, 1080}, 29.97f, 472576},
+    {"AVC-Intra 100", {1920, 1080}, 59.94f, 472576},
+    {"AVC-Intra 100", {1920, 1080}, 25, 568832},
+    {"AVC-Intra 100", {2048, 1080}, 50, 568832},
+    {"AVC-Intra 100", {1920, 1080}, 23.976f, 472576},
+    {"AVC-Intra 100", {1280, 720}, 50, 284672},
+    {"AVC-Intra 50", {1440, 1080}, 25, 281088},
+    {"AVC-Intra 50", {1440, 1080}, 29.97f, 232960},
+    {"AVC-Intra 50", {960, 720}, 59.94f, 116736},
+    {"AVC-Intra 200", {1920, 1080}, 25, 1144320},
+    {"AVC-Intra 200", {1920, 1080}, 23.976f, 952832},
+    {"AVC-Intra 200", {1280, 720}, 25, 572416},
+    {"XAVC Intra class 300", {3840, 2160}, 59.94f, 1260032},
+    {"XAVC Intra class 480", {4096, 2160}, 23.976f, 2009600},
+    {"D10 50", {720, 576}, 25, 250000},
+    {"D10 30", {720, 486}, 29.97f, 125125},
+    {"D10 40", {720, 480}, 29.97f, 166833},
+    {"DNxHD HQX 1080p", {1920, 1080}, 23.976f, 917504},
+    {"DNxHD SQ 720p", {1280, 720}, 59.94f, 303104},
+    {"DNxHD HQ TR 1080i", {1440, 1080}, 29.97f, 606208},
+    {"DNxHD SQ TR 720p", {960, 720}, 50, 212992},
+    // v210's line rule, ceil(w/48) x 128 bytes, at 1920, 3840 and 720 wide; 1280 is 26.7 groups.
+    {"v210", {1920, 1080}, 25, 5529600},
+    {"v210", {3840, 2160}, 25, 22118400},
+    {"v210", {720, 576}, 25, 1105920},
+    {"v210", {1280, 720}, 25, 27 * 128 * 720},
+    // The other packings' worked sizes at 1920x1080, 3840x2160 and 720x576.
+    {"2vuy", {1920, 1080}, 25, 4147200},
+    {"2vuy", {720, 576}, 25, 829440},
+    {"10-bit packed 4:2:2", {3840, 2160}, 25, 20736000},
+    {"r210", {1920, 1080}, 25, 8294400},
+    {"r210", {720, 576}, 25, 1769472},
+    {"DPX 10-bit", {1920, 1080}, 25, 8296064},
+    {"DPX 10-bit", {720, 576}, 25, 1660544},
+    {"DPX 12-bit", {3840, 2160}, 25, 49768064},
+    {"DPX 12-bit", {720, 576}, 25, 2489984},
+    {"b48r", {3840, 2160}, 25, 49766400},
+    {"b64a", {720, 576}, 25, 3317760},
+    {"v216", {1920, 1080}, 25, 8294400},
+    {"v216", {720, 576}, 25, 1658880},
+    // ProRes: M Mbit/s at 1920x1080 and 29.97 fps, M x 125000 / 29.97 bytes a frame, times
+    // macroblocks / 8160, to the nearest byte.
+    {"ProRes 422 HQ", {1920, 1080}, 25, 917584},
+    {"ProRes 422 HQ", {3840, 2160}, 25, 3643349},
+    {"ProRes 422 Proxy", {1280, 720}, 25, 82803},
+    {"ProRes 4444 XQ", {3840, 2160}, 25, 8197536},
+    {"ProRes 422", {1920, 1080}, 25, 604771},
+};
+
+TEST(CodecCatalogue, GivesTheWorkedFrameSizes) {
+    for (const Worked& w : worked) {
+        SCOPED_TRACE(std::string(w.codec) + " at " + std::to_string(w.raster.width) + "x" +
+                     std::to_string(w.raster.height));
+        const calc::CodecFigure f = calc::codec_figure(named(w.codec), w.raster, w.frame_rate);
+        ASSERT_TRUE(f.defined);
+        EXPECT_FALSE(f.per_second);
+        EXPECT_EQ(f.bytes, w.frame_bytes);
+    }
+    const calc::CodecFigure stream = calc::codec_figure(named("XDCAM HD422 50"), {1920, 1080}, 23.976f);
+    EXPECT_TRUE(stream.defined && stream.per_second);
+    EXPECT_EQ(stream.bytes, 50000000u / 8);
+}
+
+// DNxHR's frame size the second way: the bytes of one macroblock as whole bytes and 255ths, the
+// product floored part by part, the rounding to 4096 decided by the remainder; compared over many rasters.
+std::uint64_t dnxhr_by_remainders(std::uint64_t per_macroblock_times_255, std::uint64_t w, std::uint64_t h) {
+    const std::uint64_t columns = w / 16 + (w % 16 != 0 ? 1 : 0);
+    const std::uint64_t rows = h / 16 + (h % 16 != 0 ? 1 : 0);
+    const std::uint64_t blocks = columns * rows;
+    const std::uint64_t whole = per_macroblock_times_255 / 255;
+    const std::uint64_t part = per_macroblock_times_255 % 255;
+    const std::uint64_t floored = blocks * whole + blocks * part / 255;
+    std::uint64_t pages = floored / 4096;
+    if (floored % 4096 >= 2048) ++pages;
+    return pages < 2 ? 8192 : pages * 4096;
+}
+
+TEST(CodecCatalogue, DnxhrFollowsItsRuleAtEveryRaster) {
+    const std::pair<const char*, std::uint64_t> profiles[] = {
+        {"DNxHR LB", 5888}, {"DNxHR SQ", 18944}, {"DNxHR HQ", 28672}, {"DNxHR HQX", 28672}, {"DNxHR 444", 57344}};
+    for (const auto& [name, numerator] : profiles) {
+        const calc::Codec& codec = named(name);
+        for (std::uint32_t w = 256; w <= 8192; w += 37)
+            for (const std::uint32_t h : {120u, 121u, 480u, 720u, 1080u, 1088u, 1556u, 2160u, 4320u, 65535u}) {
+                const calc::CodecFigure f = calc::codec_figure(codec, {w, h}, 30);
+                ASSERT_TRUE(f.defined) << name << " " << w << "x" << h;
+                ASSERT_EQ(f.bytes, dnxhr_by_remainders(numerator, w, h)) << name << " " << w << "x" << h;
+            }
+    }
+}
+
+// bytes x the frame rate's float as one double product, rounded once, then to the nearest float.
+TEST(CodecCatalogue, VideoRateIsTheProductRoundedToTheStoredFloat) {
+    using reference::Precision;
+    for (const Worked& w : worked) {
+        for (const float fps : {w.frame_rate, 23.976f, 29.97f, 59.94f, 14.985f, 119.88f, 1e-3f, 3e5f}) {
+            const calc::CodecFigure figure{true, false, w.frame_bytes};
+            const reference::Exact in_double = reference::rounded_product(
+                reference::exact_of(static_cast<double>(w.frame_bytes)), reference::exact_of(fps),
+                Precision::binary64);
+            const float expected = reference::float_of(reference::rounded(in_double, Precision::binary32));
+            EXPECT_EQ(calc::codec_video_rate(figure, fps), expected) << w.codec << " at " << fps;
+        }
+    }
+    // The figures a user meets: 3641344 bytes at 25 fps exactly, and D10 50's 30000/1001 family.
+    EXPECT_EQ(calc::codec_video_rate({true, false, 3641344}, 25), 91033600.0f);
+    EXPECT_EQ(calc::codec_video_rate({true, true, 6250000}, 59.94f), 6250000.0f);
+}
+
+TEST(CodecCatalogue, RefusesRastersAndRatesItDoesNotDefine) {
+    const struct {
+        const char* codec;
+        Raster raster;
+        float frame_rate;
+    } undefined[] = {
+        {"AVC-Intra 100", {3840, 2160}, 29.97f}, {"AVC-Intra 100", {1920, 1080}, 24},
+        {"AVC-Intra 100", {1920, 1080}, 30},     {"AVC-Intra 50", {1920, 1080}, 25},
+        {"XAVC Intra class 300", {1920, 1080}, 25}, {"D10 50", {720, 576}, 29.97f},
+        {"D10 50", {720, 486}, 25},              {"DNxHD HQX 1080p", {1280, 720}, 25},
+        {"DNxHD HQX 720p", {1920, 1080}, 59.94f}, {"DNxHR HQX", {255, 1080}, 25},
+        {"DNxHR HQX", {1920, 119}, 25},          {"v210", {1919, 1080}, 25},
+        {"2vuy", {721, 576}, 25},                {"XDCAM HD422 50", {1280, 720}, 50},
+        {"ProRes 422", {65536, 16}, 25},         {"b64a", {0, 1080}, 25},
+    };
+    for (const auto& u : undefined)
+        EXPECT_FALSE(calc::codec_figure(named(u.codec), u.raster, u.frame_rate).defined)
+            << u.codec << " " << u.raster.width << "x" << u.raster.height << " " << u.frame_rate;
+    // The largest raster is still defined, and its bytes are exact in a double.
+    const calc::CodecFigure largest = calc::codec_figure(named("b64a"), {65535, 65535}, 60);
+    ASSERT_TRUE(largest.defined);
+    EXPECT_EQ(largest.bytes, 65535ull * 65535ull * 8);
+}
+
+TEST(CodecCatalogue, HoldsTheFamiliesWithSourcesAndOnlyProResAsEstimates) {
+    std::vector<std::size_t> per_family(8);
+    std::set<std::string> names;
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) {
+        const calc::Codec& codec = calc::codec_at(c);
+        SCOPED_TRACE(codec.name);
+        ++per_family[static_cast<std::size_t>(codec.family)];
+        EXPECT_TRUE(names.insert(codec.name).second);
+        EXPECT_EQ(codec.exact, codec.family != calc::CodecFamily::prores);
+        // An exact entry's figures were read at a commit; Apple's header came without one.
+        EXPECT_EQ(std::string(codec.source).find(" @") != std::string::npos, codec.exact) << codec.source;
+        EXPECT_EQ(calc::codec_estimate_basis(codec).empty(), codec.exact);
+        EXPECT_FALSE(calc::codec_defined_at(codec).empty());
+    }
+    EXPECT_EQ(per_family, (std::vector<std::size_t>{14, 5, 3, 2, 3, 1, 9, 6}));
+    // Each formats row's frame rate text reads, as a user types it, as the row's float.
+    for (std::size_t i = 0; i < calc::codec_format_count(); ++i) {
+        const calc::CodecFormat& f = calc::codec_format_at(i);
+        const calc::Reading<calc::Choice> r = calc::read_input(calc::Input::frame_rate, f.frame_rate_text);
+        ASSERT_TRUE(r.value.has_value()) << f.frame_rate_text;
+        EXPECT_EQ(r.value->value, f.frame_rate) << f.frame_rate_text;
+    }
+    EXPECT_EQ(calc::codec_defined_at(named("AVC-Intra 100")),
+              "1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; "
+              "2048x1080 at 23.976, 25, 29.97, 50 and 59.94 fps");
+    EXPECT_EQ(calc::codec_defined_at(named("DNxHD HQ 1080i")), "1920x1080, interlaced, at any frame rate");
+}
+
+TEST(CodecNames, MatchByTheLabelRule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DNxHR HQX", "DNxHR HQX"},           {"dnxhr hq", "DNxHR HQ"},
+        {"DNxHRHQX", "DNxHR HQX"},            {"AVC-Intra 100", "AVC-Intra 100"},
+        {"avc-intra class 100", "AVC-Intra 100"}, {"XAVC Intra class 300", "XAVC Intra class 300"},
+        {"D10 50", "D10 50"},                 {"imx 30", "D10 30"},
+        {"D10 (IMX) 40", "D10 40"},           {"XDCAM HD422 50", "XDCAM HD422 50"},
+        {"xdcam hd 422", "XDCAM HD422 50"},   {"ProRes 422 HQ", "ProRes 422 HQ"},
+        {"prores422", "ProRes 422"},          {"ProRes 4444", "ProRes 4444"},
+        {"prores xq", "ProRes 4444 XQ"},      {"v210", "v210"},
+        {"V210", "v210"},                     {"DNxHD 220x 1080p", "DNxHD HQX 1080p"},
+        {"dnxhd 145 720p", "DNxHD SQ 720p"},  {"DNxHD 36 1080p", "DNxHD LB 1080p"},
+        {"10-bit packed 4:2:2", "10-bit packed 4:2:2"}, {"uyvy", "2vuy"},
+    };
+    for (const auto& [text, name] : cases) {
+        const calc::Reading<std::size_t> r = calc::read_codec(text);
+        ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error;
+        EXPECT_STREQ(calc::codec_at(*r.value).name, name) << text;
+    }
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) {
+        const calc::Codec& codec = calc::codec_at(c);
+        for (const char* text : {codec.name, codec.aliases[0], codec.aliases[1]}) {
+            if (text == nullptr) continue;
+            const calc::Reading<std::size_t> r = calc::read_codec(text);
+            ASSERT_TRUE(r.value.has_value()) << text;
+            EXPECT_EQ(*r.value, c) << text;
+        }
+    }
+}
+
+TEST(CodecNames, RefuseAmbiguousAndUnknownNamesNamingTheNearest) {
+    const calc::Reading<std::size_t> ambiguous = calc::read_codec("DNxHR");
+    ASSERT_FALSE(ambiguous.value.has_value());
+    EXPECT_EQ(ambiguous.error, "codec \"DNxHR\": ambiguous, it matches \"DNxHR LB\", \"DNxHR SQ\", \"DNxHR HQ\" and "
+                               "\"DNxHR HQX\"");
+    const calc::Reading<std::size_t> unknown = calc::read_codec("ProRes 442 HQ");
+    ASSERT_FALSE(unknown.value.has_value());
+    EXPECT_EQ(unknown.error.rfind("codec \"ProRes 442 HQ\": no codec of that name; the nearest are \"ProRes 422 HQ\"", 0),
+              0u)
+        << unknown.error;
+    EXPECT_NE(unknown.error.find("--list codecs"), std::string::npos);
+    // 2 5 is not 25: spaces between numbers count.
+    EXPECT_FALSE(calc::read_codec("D1050").value.has_value());
+}
+
+TEST(CodecRasters, ComeFromTheRowOrTheFreeText) {
+    const std::optional<Raster> row = calc::raster_of(3, "");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->width, 1920u);
+    EXPECT_EQ(row->height, 1080u);
+    const std::optional<Raster> free = calc::raster_of(-1, " 3840 \xc3\x97 2160 ");
+    ASSERT_TRUE(free.has_value());
+    EXPECT_EQ(free->width, 3840u);
+    EXPECT_EQ(free->height, 2160u);
+    EXPECT_TRUE(calc::raster_of(-1, "65535x65535").has_value());
+    EXPECT_FALSE(calc::raster_of(-1, "65536x2").has_value());
+    EXPECT_FALSE(calc::raster_of(-1, "2x99999999999999999999999").has_value());
+}
+
+calc::Answered<calc::Request> read(const std::vector<std::pair<calc::Field, const char*>>& fields, bool codecs = false) {
+    calc::RequestTexts texts;
+    for (const auto& [field, text] : fields) texts.set(field, text);
+    texts.table = codecs;
+    texts.codecs = codecs;
+    return calc::read_request(texts);
+}
+
+TEST(CodecRequest, NamesTheCompressionAndReplacesThePresets) {
+    using calc::Field;
+    const calc::Answered<calc::Request> r =
+        read({{Field::preset, "HDV 1080i"}, {Field::codec, "dnxhr hqx"}, {Field::frame_size, "3840x2160"}});
+    ASSERT_TRUE(r.value.has_value()) << r.error.message;
+    EXPECT_EQ(r.value->compression_form, calc::CompressionForm::codec);
+    ASSERT_TRUE(r.value->codec.has_value());
+    EXPECT_STREQ(calc::codec_at(r.value->codec->codec).name, "DNxHR HQX");
+    EXPECT_EQ(r.value->codec->figure.bytes, 3641344u);
+    EXPECT_EQ(r.value->preset.row, 0);  // "(Custom)"
+    const calc::Answered<calc::Answer> a = calc::answer(*r.value);
+    ASSERT_TRUE(a.value.has_value());
+    // HDV 1080i's 29.97 fps kept: 3641344 x 29.969999313354... = 109131077.1796875, stored as the float 109131080.
+    EXPECT_EQ(a.value->quantities.video_rate, 109131080.0f);
+    EXPECT_EQ(a.value->texts.video_rate, "109.13 MBytes/sec");
+}
+
+TEST(CodecRequest, RefusesOtherCompressionsAndUndefinedFormats) {
+    using calc::Field;
+    const struct {
+        std::vector<std::pair<Field, const char*>> fields;
+        std::string message;
+    } cases[] = {
+        {{{Field::codec, "v210"}, {Field::compression, "DV25"}},
+         "options --compression and --codec cannot be given together"},
+        {{{Field::stream_rate, "1MB/s"}, {Field::codec, "v210"}},
+         "options --stream-rate and --codec cannot be given together"},
+        {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "3840x2160"}, {Field::frame_rate, "29.97"}},
+         "codec \"AVC-Intra 100\" is not defined at 3840x2160 and 29.97 fps; it is defined at 1280x720 at 23.976, "
+         "25, 29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, "
+         "29.97, 50 and 59.94 fps"},
+        {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "24.0"}},
+         "codec \"AVC-Intra 100\" is not defined at 1920x1080 and 24 fps; it is defined at 1280x720 at 23.976, 25, "
+         "29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, "
+         "29.97, 50 and 59.94 fps"},
+        {{{Field::codec, "DNxHD HQ 720p"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "59.94001"}},
+         "codec \"DNxHD HQ 720p\" is not defined at 1920x1080 and a frame rate of \"59.94001\"; it is defined at "
+         "1280x720, progressive, at any frame rate"},
+        {{{Field::codec, "v210"}, {Field::frame_size, "70000x2"}},
+         "frame size \"70000x2\": beyond 65535x65535, the largest raster a codec of the catalogue writes"},
+    };
+    for (const auto& c : cases) {
+        const calc::Answered<calc::Request> r = read(c.fields);
+        ASSERT_FALSE(r.value.has_value()) << c.message;
+        EXPECT_EQ(r.error.kind, calc::RequestError::Kind::unreadable);
+        EXPECT_EQ(r.error.message, c.message);
+    }
+}
+
+TEST(CodecTable, HasEveryCodecDefinedAtTheRasterAndRate) {
+    using calc::Field;
+    const calc::Answered<calc::Request> r =
+        read({{Field::frame_size, "1920x1080"}, {Field::frame_rate, "25"}, {Field::duration, "10m"}}, true);
+    ASSERT_TRUE(r.value.has_value()) << r.error.message;
+    const calc::Answered<std::vector<calc::CodecRow>> rows = calc::answer_codecs(*r.value);
+    ASSERT_TRUE(rows.value.has_value());
+    std::vector<std::string> names;
+    for (const calc::CodecRow& row : *rows.value) names.emplace_back(calc::codec_at(row.codec).name);
+    // At 1920x1080: 8 DNxHD IDs, 5 DNxHR, AVC-Intra 100 and 200, XDCAM, 9 packings, 6 ProRes.
+    EXPECT_EQ(names.size(), 8u + 5 + 2 + 1 + 9 + 6);
+    EXPECT_EQ(names.front(), "DNxHD HQX 1080p");
+    EXPECT_EQ(names.back(), "ProRes 4444 XQ");
+    for (const char* absent : {"DNxHD HQX 720p", "AVC-Intra 50", "XAVC Intra class 300", "D10 50"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
+    const calc::CodecRow& v210 = (*rows.value)[names.size() - 6 - 9];
+    EXPECT_STREQ(calc::codec_at(v210.codec).name, "v210");
+    EXPECT_EQ(v210.answer.quantities.video_rate, 5529600.0f * 25);
+    // A compression cannot be given: the rows are the codecs.
+    const calc::Answered<calc::Request> refused = read({{Field::compression, "DV25"}}, true);
+    ASSERT_FALSE(refused.value.has_value());
+    EXPECT_EQ(refused.error.message, "option --compression cannot be given with --table --codecs, which has a row "
+                                     "for every codec defined at the frame size and rate");
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// Codecs by name on the command line: one run per family, the estimate line, the refusals, the
+// catalogue's list, and the codec table in its three formats read back with strict parsers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "formats.h"
+#include "process.h"
+
+namespace {
+
+using cli_test::Json;
+using cli_test::lines_of;
+using cli_test::parse_csv;
+using cli_test::parse_json;
+using cli_test::Result;
+using cli_test::run_programs;
+
+struct Case {
+    std::vector<std::string> args;
+    const char* video_rate;  // worked by hand: bytes per frame x the frame rate's float, stored as a float
+};
+
+// One codec of every family, with free values and rows, in decimal bytes and in bits.
+const Case family_cases[] = {
+    {{"--codec", "DNxHD 220x 1080p", "--frame-size", "1920x1080", "--frame-rate", "29.97"}, "27.50 MBytes/sec"},
+    {{"--codec", "dnxhd hqx 1080p", "--frame-size", "1920x1080 (HD)", "--frame-rate", "29.97", "--units", "bits"},
+     "219.98 Mbits/sec"},
+    {{"--codec", "DNxHR HQX", "--frame-size", "3840x2160", "--frame-rate", "25"}, "91.03 MBytes/sec"},
+    {{"--codec", "DNxHR 444", "--frame-size", "4096x2160", "--frame-rate", "23.976"}, "186.30 MBytes/sec"},
+    {{"--codec", "AVC-Intra 50", "--frame-size", "960x720", "--frame-rate", "59.94 fps"}, "7.00 MBytes/sec"},
+    {{"--codec", "AVC-Intra 100", "--frame-size", "1920x1080", "--frame-rate", "25"}, "14.22 MBytes/sec"},
+    {{"--codec", "XAVC Intra class 300", "--frame-size", "3840x2160", "--frame-rate", "25"}, "31.50 MBytes/sec"},
+    {{"--codec", "D10 50", "--frame-size", "720x576", "--frame-rate", "25"}, "6.25 MBytes/sec"},
+    {{"--codec", "IMX 30", "--units", "bits"}, "30.00 Mbits/sec"},  // the initial 720x486 at 29.97 fps
+    {{"--codec", "XDCAM HD422 50", "--frame-size", "1920x1080", "--frame-rate", "59.94"}, "6.25 MBytes/sec"},
+    {{"--codec", "v210", "--frame-size", "1920x1080", "--frame-rate", "25"}, "138.24 MBytes/sec"},
+    {{"--codec", "DPX 10-bit", "--frame-size", "720x576", "--frame-rate", "25"}, "41.51 MBytes/sec"},
+};
+
+TEST(Codecs, EveryFamilyGivesItsRate) {
+    std::vector<std::vector<std::string>> args;
+    for (const Case& c : family_cases) args.push_back(c.args);
+    const std::vector<Result> runs = run_programs(args);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(family_cases[i].args[1]);
+        ASSERT_EQ(runs[i].status, 0) << runs[i].err;
+        const std::vector<std::string> lines = lines_of(runs[i].out);
+        ASSERT_EQ(lines.size(), 3u) << runs[i].out;  // exact figures add no line
+        EXPECT_EQ(lines[0], std::string("Video rate:    ") + family_cases[i].video_rate);
+    }
+}
+
+TEST(Codecs, AnEstimateSaysSoAndOnWhatItRests) {
+    const std::vector<Result> runs = run_programs(
+        {{"--codec", "ProRes 422 HQ", "--frame-size", "1920x1080", "--frame-rate", "29.97", "--fit", "1TB"},
+         {"--codec", "ProRes 4444", "--frame-size", "3840x2160", "--frame-rate", "25", "--format", "csv"},
+         {"--codec", "prores 422 hq", "--frame-size", "1920x1080", "--frame-rate", "29.97", "--format", "json"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    const std::vector<std::string> text = lines_of(runs[0].out);
+    ASSERT_EQ(text.size(), 5u);
+    // 917584 bytes a frame (220 Mbit/s at 29.97 fps over 8 bits, per frame), at 29.97 fps.
+    EXPECT_EQ(text[0], "Video rate:    27.50 MBytes/sec");
+    EXPECT_EQ(text[3].rfind("Fits: ", 0), 0u);
+    EXPECT_EQ(text[4], "Video rate is an estimate: Apple's approximate 220 Mbit/s for ProRes 422 HQ at 1920x1080 and "
+                       "29.97 fps, scaled by the count of 16x16 macroblocks and by the frame rate.");
+
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    const auto csv = parse_csv(runs[1].out);
+    ASSERT_EQ(csv.size(), 2u);
+    const std::vector<std::string> head{"video_rate", "video_rate_value", "audio_rate", "audio_rate_value",
+                                        "storage_total", "storage_total_value", "codec", "frame_bytes", "figure",
+                                        "basis"};
+    EXPECT_EQ(csv[0], head);
+    ASSERT_EQ(csv[1].size(), head.size());
+    EXPECT_EQ(csv[1][0], "136.63 MBytes/sec");
+    EXPECT_EQ(csv[1][1], "136625600");  // 5465024 bytes x 25
+    EXPECT_EQ(csv[1][6], "ProRes 4444");
+    EXPECT_EQ(csv[1][7], "5465024");
+    EXPECT_EQ(csv[1][8], "estimate");
+    EXPECT_NE(csv[1][9].find("(without alpha)"), std::string::npos);
+
+    ASSERT_EQ(runs[2].status, 0) << runs[2].err;
+    const Json json = parse_json(runs[2].out);
+    const Json& compression = json["inputs"]["compression"];
+    EXPECT_EQ(json["inputs"]["compression_form"].text, "codec");
+    EXPECT_EQ(compression["free"].text, "prores 422 hq");
+    EXPECT_EQ(compression["codec"].text, "ProRes 422 HQ");
+    EXPECT_EQ(compression["family"].text, "ProRes");
+    EXPECT_EQ(compression["frame_bytes"].text, "917584");
+    EXPECT_EQ(compression["figure"].text, "estimate");
+    EXPECT_EQ(compression["raster"].text, "1920x1080");
+    EXPECT_EQ(compression["value"].text, "27499992");
+    EXPECT_EQ(json["video_rate"]["value"].text, "27499992");
+}
+
+// With a preset the codec replaces its compression and keeps its frame size and rate.
+TEST(Codecs, ReplaceThePresetsCompression) {
+    const std::vector<Result> runs = run_programs({{"--preset", "HDV 1080i", "--codec", "DNxHD HQ 1080i"},
+                                                   {"--codec", "DNxHD HQ 1080i", "--preset", "HDV 1080i", "--format",
+                                                    "json"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    EXPECT_EQ(lines_of(runs[0].out)[0], "Video rate:    27.50 MBytes/sec");
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    const Json json = parse_json(runs[1].out);
+    EXPECT_EQ(json["inputs"]["preset"]["label"].text, "(Custom)");
+    EXPECT_EQ(json["inputs"]["frame_rate"]["label"].text, "29.97 fps");
+    EXPECT_EQ(json["inputs"]["compression"]["codec"].text, "DNxHD HQ 1080i");
+}
+
+TEST(Codecs, RefusalsNameWhatIsWrong) {
+    const std::string avc_100 = "it is defined at 1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1920x1080 at "
+                                "23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, 29.97, 50 and 59.94 fps";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--codec", "v210", "--compression", "DV25"}, "options --compression and --codec cannot be given together"},
+        {{"--bytes-per-pixel", "2", "--codec", "v210"},
+         "options --bytes-per-pixel and --codec cannot be given together"},
+        {{"--codec=v210", "--stream-rate=1MB/s"}, "options --stream-rate and --codec cannot be given together"},
+        {{"--codec", "AVC-Intra 100", "--frame-size", "3840x2160", "--frame-rate", "29.97"},
+         "codec \"AVC-Intra 100\" is not defined at 3840x2160 and 29.97 fps; " + avc_100},
+        {{"--codec", "AVC-Intra 100", "--frame-size", "1920x1080", "--frame-rate", "24"},
+         "codec \"AVC-Intra 100\" is not defined at 1920x1080 and 24 fps; " + avc_100},
+        {{"--codec", "DNxHD 220x 1080p", "--frame-size", "1280x720"},
+         "codec \"DNxHD HQX 1080p\" is not defined at 1280x720 and 29.97 fps; it is defined at 1920x1080, "
+         "progressive, at any frame rate"},
+        {{"--codec", "DNxHR LB", "--frame-size", "200x100"},
+         "codec \"DNxHR LB\" is not defined at 200x100 and 29.97 fps; it is defined at any raster from 256x120 to "
+         "65535x65535, progressive, at any frame rate"},
+        {{"--codec", "v210", "--frame-size", "1919x1080"},
+         "codec \"v210\" is not defined at 1919x1080 and 29.97 fps; it is defined at any raster of an even width up "
+         "to 65535x65535, at any frame rate"},
+        {{"--codec", "XAVC Intra class 480", "--frame-size", "3840x2160", "--frame-rate", "24.5"},
+         "codec \"XAVC Intra class 480\" is not defined at 3840x2160 and a frame rate of \"24.5\"; it is defined at "
+         "3840x2160 at 23.976, 25, 29.97, 50 and 59.94 fps; 4096x2160 at 23.976, 25, 29.97, 50 and 59.94 fps"},
+        {{"--codec", "DNxHR"}, "codec \"DNxHR\": ambiguous, it matches \"DNxHR LB\", \"DNxHR SQ\", \"DNxHR HQ\" and "
+                               "\"DNxHR HQX\""},
+        {{"--codec", "H.264"}, "codec \"H.264\": no codec of that name; the nearest are "},
+        {{"--codecs"}, "option --codecs is given only with --table"},
+        {{"--table", "--codec", "v210"},
+         "option --codec cannot be given with --table, which has a row for every preset and one hour"},
+        {{"--table", "--codecs", "--codec", "v210"},
+         "option --codec cannot be given with --table --codecs, which has a row for every codec defined at the "
+         "frame size and rate"},
+        {{"--table", "--codecs", "--frame-size", "70000x2"},
+         "frame size \"70000x2\": beyond 65535x65535, the largest raster a codec of the catalogue writes"},
+    };
+    std::vector<std::vector<std::string>> args;
+    for (const auto& c : cases) args.push_back(c.args);
+    const std::vector<Result> runs = run_programs(args);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].message);
+        EXPECT_EQ(runs[i].status, 2);
+        EXPECT_EQ(runs[i].out, "");
+        EXPECT_EQ(runs[i].err.rfind("brimlo-rate: " + cases[i].message, 0), 0u) << runs[i].err;
+    }
+}
+
+TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
+    const std::vector<Result> runs = run_programs({{"--list", "CODECS"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    std::vector<std::string> names;
+    std::size_t sources = 0, exact = 0, estimates = 0;
+    for (const std::string& line : lines_of(runs[0].out)) {
+        if (line.empty()) continue;
+        if (line[0] != ' ') {
+            names.push_back(line);
+            continue;
+        }
+        if (line.rfind("  source:     ", 0) == 0) ++sources;
+        if (line == "  figure:     exact") ++exact;
+        if (line.rfind("  figure:     estimate: Apple's approximate ", 0) == 0) ++estimates;
+    }
+    EXPECT_EQ(names.size(), 43u);
+    EXPECT_EQ(sources, names.size());
+    EXPECT_EQ(exact, 37u);
+    EXPECT_EQ(estimates, 6u);
+    for (const char* name : {"DNxHR HQX", "AVC-Intra 100", "XAVC Intra class 300", "D10 50", "XDCAM HD422 50",
+                             "ProRes 422 HQ", "v210", "DNxHD LB 1080p"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_NE(runs[0].out.find("DNxHD HQX 1080p\n  family:     DNxHD\n  defined at: 1920x1080, progressive, at any "
+                               "frame rate\n  bytes:      917504 bytes per frame\n  figure:     exact\n  source:     "
+                               "FFmpeg/FFmpeg libavcodec/dnxhddata.c @860750179c8cd5f74b92da5c73141bd83aff0aff\n  also: "
+                               "      \"DNxHD 220x 1080p\"\n"),
+              std::string::npos);
+}
+
+// 1920x1080 at 25 fps: 8 DNxHD IDs, the 5 DNxHR profiles, AVC-Intra 100 and 200, XDCAM HD422, the
+// 9 packings, the 6 ProRes flavours.
+constexpr std::size_t rows_at_1080p25 = 8 + 5 + 2 + 1 + 9 + 6;
+
+TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
+    const std::vector<std::string> base{"--table", "--codecs", "--frame-size", "1920x1080", "--frame-rate", "25",
+                                        "--duration", "90m", "--fit", "512GB"};
+    std::vector<std::vector<std::string>> args;
+    for (const char* format : {"text", "csv", "json"}) {
+        args.push_back(base);
+        args.back().insert(args.back().end(), {"--format", format});
+    }
+    const std::vector<Result> runs = run_programs(args);
+    for (const Result& run : runs) ASSERT_EQ(run.status, 0) << run.err;
+
+    const auto csv = parse_csv(runs[1].out);
+    ASSERT_EQ(csv.size(), 1 + rows_at_1080p25);
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"codec", "family", "frame_bytes", "figure", "basis", "video_rate",
+                                                "video_rate_value", "storage_total", "storage_total_value", "fits",
+                                                "fits_seconds"}));
+    const Json json = parse_json(runs[2].out);
+    EXPECT_EQ(json["inputs"]["raster"].text, "1920x1080");
+    EXPECT_EQ(json["inputs"]["time"]["seconds"].text, "5400");
+    const Json& rows = json["rows"];
+    ASSERT_EQ(rows.items.size(), rows_at_1080p25);
+
+    const std::vector<std::string> text = lines_of(runs[0].out);
+    ASSERT_GE(text.size(), 1 + rows_at_1080p25);
+    const std::string& head = text[0];
+    EXPECT_EQ(head.rfind("Codec", 0), 0u);
+    const std::size_t video_at = head.find("Video rate");
+    const std::size_t total_at = head.find("Total for 90m");
+    const std::size_t figure_at = head.find("Figure");
+    ASSERT_NE(head.find("Fits in 512GB"), std::string::npos);
+    for (std::size_t r = 0; r < rows_at_1080p25; ++r) {
+        const std::vector<std::string>& record = csv[1 + r];
+        const Json& row = rows[r];
+        const std::string& line = text[1 + r];
+        SCOPED_TRACE(record[0]);
+        ASSERT_EQ(record.size(), csv[0].size());
+        EXPECT_EQ(row["codec"].text, record[0]);
+        EXPECT_EQ(row["family"].text, record[1]);
+        EXPECT_EQ(row["frame_bytes"].kind == Json::Kind::null ? "" : row["frame_bytes"].text, record[2]);
+        EXPECT_EQ(row["figure"].text, record[3]);
+        EXPECT_EQ(row["basis"].text, record[4]);
+        EXPECT_EQ(row["video_rate"]["text"].text, record[5]);
+        EXPECT_EQ(row["video_rate"]["value"].text, record[6]);
+        EXPECT_EQ(row["storage_total"]["value"].text, record[8]);
+        EXPECT_EQ(row["fits"]["seconds"].text, record[10]);
+        EXPECT_EQ(record[3], record[1] == "ProRes" ? "estimate" : "exact");
+        EXPECT_EQ(line.rfind(record[0] + "  ", 0), 0u);
+        EXPECT_EQ(line.substr(video_at, record[5].size()), record[5]);
+        EXPECT_EQ(line.substr(total_at, record[7].size()), record[7]);
+        EXPECT_EQ(line.substr(figure_at), record[3]);
+    }
+    // Worked by hand: v210 at 1920x1080 is 5529600 bytes a frame, 138240000 bytes a second at 25 fps.
+    EXPECT_EQ(csv[1 + 16][0], "v210");
+    EXPECT_EQ(csv[1 + 16][2], "5529600");
+    EXPECT_EQ(csv[1 + 16][6], "138240000");
+    // XDCAM HD422 has no frame size: a stream of 6250000 bytes a second.
+    EXPECT_EQ(csv[1 + 15][0], "XDCAM HD422 50");
+    EXPECT_EQ(csv[1 + 15][2], "");
+    EXPECT_EQ(rows[15]["stream_bytes_per_second"].text, "6250000");
+    // The text table ends with what the estimates rest on, one line per estimated row.
+    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + 6);
+    EXPECT_EQ(text[1 + rows_at_1080p25], "");
+    EXPECT_EQ(text[2 + rows_at_1080p25], "Estimates:");
+    EXPECT_EQ(text.back().rfind("ProRes 4444 XQ: Apple's approximate 495 Mbit/s", 0), 0u);
+}
+
+TEST(CodecTable, AnOddSmallRasterKeepsTheCodecsThatTakeIt) {
+    const std::vector<Result> runs =
+        run_programs({{"--table", "--codecs", "--frame-size", "255x100", "--frame-rate", "24"},
+                      {"--table", "--codecs", "--frame-size", "255x100", "--format", "json"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    // An odd width: no DNxHR (below 256x120), no 4:2:2 packing; the RGB packings and ProRes remain.
+    const std::vector<std::string> lines = lines_of(runs[0].out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[1].rfind("r210 ", 0), 0u);
+    ASSERT_EQ(runs[1].status, 0);
+    EXPECT_EQ(parse_json(runs[1].out)["rows"].items.size(), 5u + 6);
+}
+
+// As in the preset table: a row that fits more than 2^53 seconds says so in its own cell, in every
+// format, and the faster codecs keep their times. At 720x486 and 29.97 fps with 10^23 bytes the
+// boundary is about 11.1 million bytes per second: D10 30 (3.75 MB/s) is beyond it, v210 (27.97
+// MB/s) within.
+TEST(CodecTable, ARowWithoutAnAnswerSaysSoInItsCell) {
+    const std::vector<std::string> base{"--table", "--codecs", "--fit", "100000000000000000000000B"};
+    auto with = [&base](std::vector<std::string> extra) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    const std::vector<Result> runs = run_programs({base, with({"--format", "csv"}), with({"--format", "json"})});
+    for (const Result& run : runs) ASSERT_EQ(run.status, 0) << run.err;
+    const std::string why = "at least 9007199254740992 seconds fit, the longest duration that is counted exactly";
+    const std::vector<std::string> text = lines_of(runs[0].out);
+    const std::vector<std::vector<std::string>> csv = parse_csv(runs[1].out);
+    const Json json = parse_json(runs[2].out);
+    const std::size_t fits_at = text[0].find("Fits in ");
+    ASSERT_NE(fits_at, std::string::npos);
+    const std::size_t figure_at = text[0].find("Figure");
+    std::size_t d10 = 0, v210 = 0;
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+        if (csv[i][0] == "D10 30") d10 = i;
+        if (csv[i][0] == "v210") v210 = i;
+    }
+    ASSERT_NE(d10, 0u);
+    ASSERT_NE(v210, 0u);
+    EXPECT_EQ(csv[d10][9], "no answer: " + why);
+    EXPECT_EQ(csv[d10][10], "");
+    EXPECT_EQ(json["rows"][d10 - 1]["fits"]["no_answer"].text, why);
+    EXPECT_EQ(json["rows"][d10 - 1]["fits"]["seconds"].kind, Json::Kind::null);
+    EXPECT_EQ(text[d10].substr(fits_at, figure_at - fits_at).find("no answer: " + why), 0u);
+    EXPECT_NE(csv[v210][10], "");
+    EXPECT_EQ(json["rows"][v210 - 1]["fits"]["seconds"].text, csv[v210][10]);
+    EXPECT_FALSE(json["rows"][v210 - 1]["fits"].has("no_answer"));
+}
+
+}  // namespace
