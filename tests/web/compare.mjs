@@ -46,8 +46,11 @@ function standing(args, cli = outcome(args)) {
   // neither the duration nor the multiplier.
   if (cli.status === 1 && cli.message.startsWith('--fit:')) return joined(['fit'], ['fits']);
   if (cli.status === 1) return joined(['multiplier', 'time', 'duration', 'fit'], ['storage-total', 'fits']);
+  // A value that does not read: the field whose leaving out changes what brimlo-rate says is at fault,
+  // and what is left is judged again, for a second value that does not read.
   for (const field of new Set(args.map(fieldOf))) {
-    if (outcome(without(field)).status === 2) continue;
+    const next = outcome(without(field));
+    if (next.status === 2 && next.message === cli.message) continue;
     const found = joined([field], ids.filter((id) => dependsOn[id].includes(field)));
     if (found) return found;
   }
