@@ -7,57 +7,26 @@
 #include <vector>
 
 #include "cli_program.h"  // generated: whether arguments reach the program as bytes
+#include "expected_runs.h"
 #include "process.h"
 
 namespace {
 
 using cli_test::Result;
 using cli_test::run_programs;
-using Args = std::vector<std::string>;
-
-std::string shown(const Args& args) {
-    std::string text;
-    for (const std::string& a : args) text += "[" + a + "] ";
-    return text;
-}
-
-struct Run {
-    Args args;
-    int status;
-    std::string out;  // stdout, exactly
-    std::string err;  // stderr, exactly
-};
-
-void expect_runs(const std::vector<Run>& cases) {
-    std::vector<Args> arg_lists;
-    for (const Run& c : cases) arg_lists.push_back(c.args);
-    const std::vector<Result> runs = run_programs(arg_lists);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (cases[i].args.empty()) continue;  // left out on this system
-        SCOPED_TRACE(shown(cases[i].args));
-        EXPECT_EQ(runs[i].status, cases[i].status);
-        EXPECT_EQ(runs[i].out, cases[i].out);
-        EXPECT_EQ(runs[i].err, cases[i].err);
-    }
-}
-
-std::string three(const char* video, const char* audio, const char* storage) {
-    return std::string("Video rate:    ") + video + "\nAudio rate:    " + audio + "\nStorage total: " + storage + "\n";
-}
+using cli_test::Args;
+using cli_test::Run;
+using cli_test::expect_runs;
+using cli_test::shown;
+using cli_test::three;
+using cli_test::usage_error;
+using cli_test::parser_error;
 
 // Bytes that are no UTF-8 reach the program only where arguments are bytes. Windows hands a
 // program text (Wine has already put U+FFFD for such bytes), so there these rows are left out.
 Run bytes_only(Run run) {
     if (!brimlo_test::arguments_are_bytes) run.args.clear();
     return run;
-}
-
-Run usage_error(Args args, const std::string& message) { return {std::move(args), 2, "", "brimlo-rate: " + message + "\n"}; }
-
-// A usage error of the option parser, which points to the help.
-Run parser_error(Args args, const std::string& message) {
-    return {std::move(args), 2, "",
-            "brimlo-rate: " + message + "\nTry 'brimlo-rate --help' for more information.\n"};
 }
 
 const std::string initial = three("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats.h"
+#include "expected_runs.h"
 #include "process.h"
 
 namespace {
@@ -17,44 +18,13 @@ using cli_test::Json;
 using cli_test::lines_of;
 using cli_test::Result;
 using cli_test::run_programs;
-using Args = std::vector<std::string>;
-
-std::string shown(const Args& args) {
-    std::string text;
-    for (const std::string& a : args) text += "[" + a + "] ";
-    return text;
-}
-
-struct Run {
-    Args args;
-    int status;
-    std::string out;  // stdout, exactly
-    std::string err;  // stderr, exactly
-};
-
-void expect_runs(const std::vector<Run>& cases) {
-    std::vector<Args> arg_lists;
-    for (const Run& c : cases) arg_lists.push_back(c.args);
-    const std::vector<Result> runs = run_programs(arg_lists);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(shown(cases[i].args));
-        EXPECT_EQ(runs[i].status, cases[i].status);
-        EXPECT_EQ(runs[i].out, cases[i].out);
-        EXPECT_EQ(runs[i].err, cases[i].err);
-    }
-}
-
-std::string three(const char* video, const char* audio, const char* storage) {
-    return std::string("Video rate:    ") + video + "\nAudio rate:    " + audio + "\nStorage total: " + storage + "\n";
-}
-
-Run usage_error(Args args, const std::string& message) { return {std::move(args), 2, "", "brimlo-rate: " + message + "\n"}; }
-
-Run no_answer(Args args, const std::string& message) { return {std::move(args), 1, "", "brimlo-rate: " + message + "\n"}; }
-
-Run parser_error(Args args, const std::string& message) {
-    return {std::move(args), 2, "", "brimlo-rate: " + message + "\nTry 'brimlo-rate --help' for more information.\n"};
-}
+using cli_test::Args;
+using cli_test::expect_runs;
+using cli_test::shown;
+using cli_test::three;
+using cli_test::usage_error;
+using cli_test::no_answer;
+using cli_test::parser_error;
 
 const std::string initial = three("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes");
 
