@@ -25,8 +25,8 @@ if [ "$windows" -eq 1 ]; then
   "$root/scripts/setup.sh" windows
   # The clones are elsewhere: they take the toolkit's source from where this tree finds it, when it
   # is there; otherwise the build looks for it itself (the cache keeps a copy).
-  if [ -z "${BRIMLO_FLTK_SOURCE:-}" ] && [ -f "$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz" ]; then
-    export BRIMLO_FLTK_SOURCE=$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz
+  if [ -z "${BRIMLO_FLTK_SOURCE:-}" ] && [ -f "$(dirname "$root")/shared/third_party/fltk-1.4.5.tar.gz" ]; then
+    export BRIMLO_FLTK_SOURCE=$(dirname "$root")/shared/third_party/fltk-1.4.5.tar.gz
   fi
 else
   "$root/scripts/setup.sh"

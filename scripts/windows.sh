@@ -3,10 +3,11 @@
 # Usage: windows.sh build   the programs, the .zip and the .msi into build-windows/dist (make windows)
 #        windows.sh test    that, then every Windows test on a private Xvfb in a throw-away Wine
 #                           prefix (make windows-test)
-# BRIMLO_WINDOWS_CACHE holds what does not change between runs: the toolkit's build and a fresh
-# Wine prefix (default /var/cache/brimlo-rate-calculator/windows, or ~/.cache/... when that is not
-# writable). BRIMLO_FLTK_SOURCE names the toolkit's source archive when the build does not find it in
-# shared/third_party beside this tree or a folder above it, or in the cache's copy of an earlier build's.
+# BRIMLO_WINDOWS_CACHE holds a fresh Wine prefix between runs (default
+# /var/cache/brimlo-rate-calculator/windows, or ~/.cache/... when that is not writable); the toolkit's
+# build is kept with the Linux one's (BRIMLO_TOOLKIT_CACHE, see cmake/toolkit.cmake). BRIMLO_FLTK_SOURCE
+# names the toolkit's source archive when the build does not find it in shared/third_party beside this
+# tree or a folder above it, or in the cache's copy of an earlier build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -108,7 +109,7 @@ if [ "$mode" = test ]; then
   windows+=(-DBRIMLO_DIFFERENTIAL_REFERENCE="$out/amd64.lines")
 fi
 
-echo "== Windows programs and packages (the toolkit is built once into $BRIMLO_WINDOWS_CACHE)"
+echo "== Windows programs and packages (the toolkit is built once per compiler into a cache)"
 cmake -S . -B "$mingw" "${windows[@]}" >"$out/mingw.log" ||
   { tail -n 20 "$out/mingw.log" >&2; exit 1; }
 if [ "$mode" = build ]; then

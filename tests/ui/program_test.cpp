@@ -206,7 +206,8 @@ TEST(Program, LeavesOnlyTheToolkitsOptionsFileInAnEmptyHomeFolder) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
     uitest::TempDir home;
-    Program p(x, {{}, {{"HOME", home.path()}}});
+    // An empty XDG_CONFIG_HOME counts as unset: the file goes below ~/.config.
+    Program p(x, {{}, {{"HOME", home.path()}, {"XDG_CONFIG_HOME", ""}}});
     ASSERT_TRUE(p.error().empty()) << p.error();
     const std::optional<Screenshot> untouched = p.capture_settled();
     ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
@@ -228,9 +229,9 @@ TEST(Program, LeavesOnlyTheToolkitsOptionsFileInAnEmptyHomeFolder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
         entries.push_back(std::filesystem::relative(entry.path(), home.path()).string());
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{".fltk", ".fltk/fltk.org", ".fltk/fltk.org/fltk.prefs"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{".config", ".config/fltk.org", ".config/fltk.org/fltk.prefs"}));
     // Comments and group names only: no option and nothing of the calculator's.
-    for (const std::string& line : uitest::read_lines(home.path() + "/.fltk/fltk.org/fltk.prefs")) {
+    for (const std::string& line : uitest::read_lines(home.path() + "/.config/fltk.org/fltk.prefs")) {
         const bool bare = line.empty() || line[0] == ';' || (line.front() == '[' && line.back() == ']');
         EXPECT_TRUE(bare) << "entry \"" << line << "\"";
     }
