@@ -16,6 +16,11 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git man-db
 )
 
+# `setup.sh run`: what `make run` needs, to build the window alone and open it.
+if [ "${1:-}" = run ]; then
+  packages=(cmake make g++ zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev libfontconfig-dev)
+fi
+
 # `setup.sh cross`: what `make cross-test` needs instead, the cross compilers
 # of Debian's release architectures and the user-mode emulators.
 if [ "${1:-}" = cross ]; then
