@@ -104,7 +104,7 @@ Choose a duration and a multiplier, and it shows how much storage the
 recording takes. Results use decimal prefixes (KBytes, MBytes, GBytes). The
 program works in one fixed-size window and keeps no settings of its own; its
 toolkit, FLTK, keeps a small options file of its own in the home folder
-(~/.fltk), and when run as root also under /etc/fltk.
+(~/.config/fltk.org), and when run as root also under /etc/fltk.
 
 The command brimlo-rate computes the same texts from the command line, in
 decimal, binary or bits units, for free frame sizes, rates and bitrates too;

@@ -9,7 +9,3 @@ add_link_options(-static)
 add_link_options(LINKER:--no-insert-timestamp)
 # Release programs without their symbol table: they are what the packages ship.
 add_link_options($<$<CONFIG:Release>:-s>)
-
-if(BRIMLO_TOOLKIT)
-  include(${CMAKE_CURRENT_LIST_DIR}/windows-toolkit.cmake)
-endif()

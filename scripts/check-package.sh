@@ -53,10 +53,21 @@ echo "--- control"
 dpkg-deb -f "$deb" Package Version Architecture Section Priority Maintainer Homepage Depends Description
 [ "$(dpkg-deb -f "$deb" Package)" = "$pkg" ] || fail "Package is not $pkg"
 depends=$(dpkg-deb -f "$deb" Depends)
-# dpkg-shlibdeps writes versioned dependencies on the libraries the program links.
-for lib in libc6 libfltk1.3; do
-  if [[ ",$depends" =~ [,\ ]$lib\ \(\>=\ [^\)]+\) ]]; then
-    pass "Depends names $lib with a minimum version"
+# dpkg-shlibdeps writes versioned dependencies on the libraries the program links. The toolkit is
+# linked in: no package of it is needed.
+if [[ ",$depends" =~ [,\ ]libfltk ]]; then
+  fail "Depends names a toolkit package, which the static toolkit does not need: '$depends'"
+else
+  pass "Depends names no toolkit package"
+fi
+if [[ ",$depends" =~ [,\ ]libc6\ \(\>=\ [^\)]+\) ]]; then
+  pass "Depends names libc6 with a minimum version"
+else
+  fail "Depends lacks a computed dependency on libc6: '$depends'"
+fi
+for lib in libx11-6 libxft2; do
+  if [[ ",$depends" =~ [,\ ]$lib(\ \([^\)]+\))?(,|$) ]]; then
+    pass "Depends names $lib, which the toolkit's X11 port links"
   else
     fail "Depends lacks a computed dependency on $lib: '$depends'"
   fi
@@ -98,7 +109,7 @@ expect_file "$dest/usr/share/doc/$pkg/changelog.gz"
 
 icon=$(sed -n 's/^Icon=//p' "$desktop" 2>/dev/null | head -n 1)
 [ -n "$icon" ] || fail "the desktop entry names no Icon"
-for size in 16 32 48 128 256; do
+for size in 16 32 48 128 256 512; do
   png="$dest/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   if file -b "$png" 2>/dev/null | grep -q "^PNG image data, $size x $size,"; then
     pass "${png#"$dest"} is a $size x $size PNG"

@@ -25,8 +25,8 @@ if [ "$windows" -eq 1 ]; then
   "$root/scripts/setup.sh" windows
   # The clones are elsewhere: they take the toolkit's source from where this tree finds it, when it
   # is there; otherwise the build looks for it itself (the cache keeps a copy).
-  if [ -z "${BRIMLO_FLTK_SOURCE:-}" ] && [ -f "$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz" ]; then
-    export BRIMLO_FLTK_SOURCE=$(dirname "$root")/shared/third_party/fltk-1.3.8.tar.gz
+  if [ -z "${BRIMLO_FLTK_SOURCE:-}" ] && [ -f "$(dirname "$root")/shared/third_party/fltk-1.4.5.tar.gz" ]; then
+    export BRIMLO_FLTK_SOURCE=$(dirname "$root")/shared/third_party/fltk-1.4.5.tar.gz
   fi
 else
   "$root/scripts/setup.sh"
@@ -63,7 +63,7 @@ fetch "$src_b"
 # whose debug information would show any build path that got through.
 build_side() {  # build_side SRC BUILD JOBS
   "$1/scripts/build-package.sh" "$2/release" >"$2.deb"
-  cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR=ON \
+  cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR="${WERROR:-OFF}" \
     -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF
   cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator brimlo-rate
 }

@@ -3,8 +3,9 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake make g++ clang pkg-config libfltk1.3-dev zlib1g-dev
+  # build: the toolkit is built from its source, on X11 with Xft fonts
+  cmake make g++ clang pkg-config zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev
+  libfontconfig-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all libpng-dev
   # the Unicode character database, against which a test checks the characters messages escape
@@ -12,10 +13,15 @@ packages=(
   # the completion test: an interactive bash with Debian's completion on a pseudo-terminal
   bash-completion python3
   # hardening: sanitizer and fuzzer runtimes, memcheck
-  libclang-rt-14-dev valgrind
+  libclang-rt-dev valgrind
   # install tree and package checks
   desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git man-db
 )
+
+# `setup.sh run`: what `make run` needs, to build the window alone and open it.
+if [ "${1:-}" = run ]; then
+  packages=(cmake make g++ zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev libfontconfig-dev)
+fi
 
 # `setup.sh cross`: what `make cross-test` needs instead, the cross compilers
 # of Debian's release architectures and the user-mode emulators.
@@ -33,7 +39,7 @@ fi
 # watch from outside.
 if [ "${1:-}" = windows ]; then
   packages=(
-    cmake make g++ git zip unzip zlib1g-dev libpng-dev libgtest-dev libx11-dev libxtst-dev xvfb xauth x11-utils
+    cmake make g++ gcc git zip unzip zlib1g-dev libpng-dev libgtest-dev libx11-dev libxtst-dev xvfb xauth x11-utils
     g++-mingw-w64-x86-64-posix wine wine64 wixl msitools faketime icoutils
   )
 fi

@@ -1,6 +1,5 @@
 // Drives the calculator's window in this process with real input through the X server (XTest).
-// Fl_X, the toolkit's record of a shown window, tells when the first expose has been handled.
-#define FL_INTERNALS
+// Waits for the first expose to be handled and drawn before a test starts.
 #include "tests/ui/x_harness.h"
 
 #include <algorithm>
@@ -115,9 +114,10 @@ WindowHarness::WindowHarness() {
     window = calculator.make_window();
     window->position(window_root_x, window_root_y);
     window->show();
+    // Returns once the toolkit has handled the first expose (or the window is gone).
+    window->wait_for_expose();
     const bool drawn = pump_until([this] {
-        Fl_X* x = Fl_X::i(window);
-        return x != nullptr && !x->wait_for_expose && window->damage() == 0 && viewable(fl_display, x->xid);
+        return window->shown() && window->damage() == 0 && viewable(fl_display, fl_xid(window));
     });
     if (!drawn) {
         start_error_ = "the window was not mapped and drawn in time";

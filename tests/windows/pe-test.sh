@@ -39,10 +39,11 @@ for n in 1 2 3 4; do
 done
 
 # --- Both programs ---------------------------------------------------------------------------------
-# Windows' own DLLs; msvcrt is the system's C runtime. No MinGW, GCC or toolkit DLL may appear.
+# Windows' own DLLs (GDI+ draws the toolkit's antialiased lines); msvcrt is the system's C runtime. No
+# MinGW, GCC or toolkit DLL may appear.
 system_dll() {
   case $1 in
-    advapi32.dll|comctl32.dll|comdlg32.dll|gdi32.dll|kernel32.dll|msvcrt.dll|ole32.dll|shell32.dll) ;;
+    advapi32.dll|comctl32.dll|comdlg32.dll|gdi32.dll|gdiplus.dll|kernel32.dll|msvcrt.dll|ole32.dll|shell32.dll) ;;
     user32.dll|winspool.drv|ws2_32.dll) ;;
     *) echo "$1 is not a DLL of Windows itself"; return 1 ;;
   esac
@@ -83,7 +84,10 @@ for program in "$window" "$cli"; do
     check "$name: version resource says $text" grep -qF "$text" "$work/$name.version"
   done
 done
-check "the window declares itself DPI-unaware" grep -q '<dpiAware [^>]*>false</dpiAware>' "$work/brimlo-rate-calculator.exe.manifest"
+check "the window declares itself per-monitor DPI aware (v2)" \
+  grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' "$work/brimlo-rate-calculator.exe.manifest"
+check "the window declares per-monitor awareness to Windows before 10 1607" \
+  grep -q '<dpiAware [^>]*>true/pm</dpiAware>' "$work/brimlo-rate-calculator.exe.manifest"
 check "the command line reads its arguments as UTF-8" grep -q '<activeCodePage [^>]*>UTF-8</activeCodePage>' \
   "$work/brimlo-rate.exe.manifest"
 
