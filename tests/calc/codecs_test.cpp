@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/codecs.h"
@@ -20,10 +21,10 @@ namespace {
 
 using calc::Raster;
 
-const calc::Codec& named(const std::string& name) {
+const calc::Codec& named(std::string_view name) {  // by value: a reference into the catalogue, never the argument
     for (std::size_t c = 0; c < calc::codec_count(); ++c)
         if (name == calc::codec_at(c).name) return calc::codec_at(c);
-    throw std::runtime_error("no codec " + name);
+    throw std::runtime_error("no codec " + std::string(name));
 }
 
 struct Worked {
