@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [pairs [program bare-window-program]]\n", argv[0]);
         return 2;
     }
+    // The programs are measured as X11 clients, also when started from a Wayland session.
+    setenv("FLTK_BACKEND", "x11", 1);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",

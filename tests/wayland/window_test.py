@@ -1,0 +1,290 @@
+"""The window as a native Wayland client under sway: identity, results, keys, the link, the scale.
+
+    window_test.py --program PATH --home-url URL [unittest arguments, e.g. WaylandWindow.test_identity]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import sway_session
+from sway_session import Session
+
+PROGRAM = None
+HOME_URL = None
+TITLE = "Brimlo Data Rate Calculator"
+APP_ID = "com.brimlo.RateCalculator"
+WIDTH, HEIGHT = 360, 595
+INITIAL = ("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes")
+HDV_1080I = ("3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GBytes")
+# Tab presses from the previous result (from Presets, which has the focus at the start) to each
+# result field: the signs before the choices are read-only fields that take the focus too.
+TABS_TO_RESULTS = (6, 6, 5)
+# The video result field, in window coordinates, and its text's area inside the box.
+VIDEO_RESULT = (80, 215, 155, 25)
+SKIP = 77
+
+
+def size_of(view, rect):
+    """A view's size by one of sway's rectangles: window_rect is the room sway gives the window,
+    geometry the size the window itself drew."""
+    return view[rect]["width"], view[rect]["height"]
+
+
+class Window:
+    """A run of the program in the session, with its sway view."""
+
+    def __init__(self, session, extra=None, unset=()):
+        self.session = session
+        self.process = session.popen([session.install(PROGRAM)], extra=extra, unset=unset, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT)
+        self.view = session.view_of(self.process.pid)
+        if self.view is None:
+            self.process.kill()
+            output = self.process.communicate()[0].decode(errors="replace")
+            raise AssertionError(f"no window of the program within 10 s; it said: {output!r}")
+
+    def move_to_corner(self):
+        """The window to the output's top left corner, where it fits whatever the scale."""
+        self.session.swaymsg(f"[pid={self.process.pid}]", "move", "absolute", "position", "0", "0")
+        time.sleep(0.2)
+        return self.refresh()
+
+    def refresh(self):
+        self.view = self.session.view_of(self.process.pid)
+        return self.view
+
+    def origin(self):
+        """Layout coordinates of the window's top-left pixel (the session draws no border)."""
+        rect, inner = self.view["rect"], self.view["window_rect"]
+        return rect["x"] + inner["x"], rect["y"] + inner["y"]
+
+    def picture(self):
+        """What the window shows, once it holds still (after 5 s, whatever it shows then)."""
+        x, y = self.origin()
+        shot = self.session.screenshot(x, y, WIDTH, HEIGHT)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            again = self.session.screenshot(x, y, WIDTH, HEIGHT)
+            if again == shot:
+                break
+            shot = again
+        return shot
+
+    def keys(self, *keys):
+        """Keys typed in one go: names as wtype knows them ("Tab", "space"), a modifier with its key
+        as "ctrl+a", a number as a pause in milliseconds. The virtual keyboard reaches the window
+        only after a moment, and the window reads a burst of keys no faster than a person types."""
+        # wtype numbers its keys from 9 in the order it first meets them, and the toolkit reads the
+        # keys numbered 10 to 19 as the digits, where they are on every real keyboard. So the digits
+        # take those numbers first, released only, which the window ignores.
+        args = ["-s", "150", "-p", "Escape", *[a for digit in "1234567890" for a in ("-p", digit)]]
+        for key in keys:
+            if isinstance(key, int):
+                args += ["-s", str(key)]
+                continue
+            modifier, _, name = key.rpartition("+")
+            args += ["-M", modifier, "-k", name, "-m", modifier] if modifier else ["-k", name]
+            args += ["-s", "40"]
+        self.session.keys(*args, "-s", "150")
+
+    def results(self):
+        """The three results as a user copies them: Tab to the field, Ctrl+A, Ctrl+C, read the clipboard."""
+        texts = []
+        for tabs in TABS_TO_RESULTS:
+            self.keys(*["Tab"] * tabs, "ctrl+a", "ctrl+c")
+            texts.append(self.session.clipboard())
+        return tuple(texts)
+
+    def exit_status(self, seconds=10):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+
+
+class SessionTest(unittest.TestCase):
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.session = Session(cls.scale)
+        except sway_session.NoTestUser as e:
+            raise unittest.SkipTest(str(e))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def start(self, extra=None, unset=()):
+        window = Window(self.session, extra, unset)
+        self.addCleanup(window.close)
+        return window
+
+    def assert_escape_exits(self, window):
+        window.keys("Escape")
+        self.assertEqual(window.exit_status(), 0, "Escape did not end the program with status 0")
+
+
+class WaylandWindow(SessionTest):
+    def test_identity(self):
+        window = self.start()
+        view = window.view
+        # A native client, not one through Xwayland, named as the desktop entry is.
+        self.assertEqual(view["shell"], "xdg_shell")
+        self.assertEqual(view["app_id"], APP_ID)
+        self.assertEqual(view["name"], TITLE)
+        self.assertEqual(size_of(view, "window_rect"), (WIDTH, HEIGHT))
+        self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+        # sway floats a window whose least and largest sizes are one. Asked to take another size,
+        # the window keeps its own: sway's frame grows around it.
+        self.assertEqual(view["type"], "floating_con")
+        pid = window.process.pid
+        self.session.swaymsg(f"[pid={pid}]", "resize", "set", "width", "500", "px", "height", "700", "px")
+        time.sleep(0.5)
+        view = window.refresh()
+        self.assertEqual(size_of(view, "window_rect"), (500, 700), "sway did not try the other size")
+        self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+        self.assert_escape_exits(window)
+
+    def test_results_and_a_preset_picked_with_the_keys(self):
+        window = self.start()
+        self.assertEqual(window.results(), INITIAL)
+        self.assert_escape_exits(window)
+        # Anew, with the focus on Presets: Space opens its list at "NTSC 8-bit" (row 5); twelve rows
+        # down is "HDV 1080i", and Return takes it.
+        window = self.start()
+        before = window.picture()
+        window.keys("space", 300, *["Down"] * 12, "Return")
+        time.sleep(0.3)
+        self.assertNotEqual(window.picture(), before, "the pick changed nothing on screen")
+        self.assertEqual(window.results(), HDV_1080I)
+        self.assert_escape_exits(window)
+
+    def test_the_logo_opens_the_address_once(self):
+        window = self.start()
+        # The logo button comes before Presets: Shift+Tab, then Space presses it.
+        window.keys("shift+Tab", "space")
+        deadline = time.monotonic() + 10
+        while not self.session.opened() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.5)  # and no second call afterwards
+        self.assertEqual(self.session.opened(), [HOME_URL])
+        self.assert_escape_exits(window)
+
+    def test_only_a_set_wayland_display_or_fltk_backend_makes_it_a_wayland_client(self):
+        # A compositor answers at libwayland's default name, as on a machine where someone's
+        # session runs while another login (SSH with X forwarding) starts the program.
+        default = os.path.join(self.session.runtime, "wayland-0")
+        if self.session.display != "wayland-0":
+            os.symlink(self.session.display, default)
+            self.addCleanup(os.unlink, default)
+        result = self.session.run([self.session.install(PROGRAM)], check=False, timeout=10,
+                                  unset=("WAYLAND_DISPLAY", "DISPLAY"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout + result.stderr,
+                         b"brimlo-rate-calculator: no display to open: WAYLAND_DISPLAY is not set, and DISPLAY "
+                         b"is not set; the window needs a graphical session (Wayland or X11)\n")
+        # Asked for by FLTK_BACKEND, the default name is taken.
+        window = self.start(extra={"FLTK_BACKEND": "wayland"}, unset=("WAYLAND_DISPLAY",))
+        self.assertEqual(window.view["app_id"], APP_ID)
+        self.assert_escape_exits(window)
+
+
+def ink_rows(picture, box, scale):
+    """The rows of the box (window coordinates) holding text: pixels far darker than the field."""
+    width, _, pixels = picture
+    x0, y0, w, h = (round(v * scale) for v in box)
+    rows = []
+    for y in range(y0 + 2, y0 + h - 2):
+        for x in range(x0 + 2, x0 + w - 2):
+            at = (y * width + x) * 3
+            if sum(pixels[at:at + 3]) < 3 * 96:
+                rows.append(y)
+                break
+    return rows
+
+
+def hard_edges(picture, box, scale):
+    """Pairs of neighbouring pixels within one scale-sized block whose brightness steps by more than
+    160 of 255: a picture enlarged from fewer pixels has none, sharp text drawn at the scale has many."""
+    width, _, pixels = picture
+    x0, y0, w, h = (round(v * scale) for v in box)
+    step = int(scale)
+    count = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0 - x0 % step, x0 + w, step):
+            at = (y * width + x) * 3
+            a = sum(pixels[at:at + 3]) // 3
+            b = sum(pixels[at + 3:at + 6]) // 3
+            count += abs(a - b) > 160
+    return count
+
+
+class WaylandScale(SessionTest):
+    def test_follows_the_output_scale_with_sharp_text(self):
+        window = self.start()
+        window.move_to_corner()
+        one = window.picture()
+        self.assertEqual(one[:2], (WIDTH, HEIGHT))
+        height_1 = len(ink_rows(one, VIDEO_RESULT, 1))
+        self.assertGreater(height_1, 6, "no text in the video result")
+        for scale in (2, 1.5):
+            with self.subTest(scale=scale):
+                self.session.swaymsg("output", sway_session.OUTPUT, "scale", str(scale))
+                time.sleep(0.5)
+                view = window.move_to_corner()
+                # The same size in logical pixels, the pixels of the scale on screen.
+                self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+                shot = window.picture()
+                # sway takes whole pixels, rounding a half up.
+                self.assertEqual(shot[:2], (int(WIDTH * scale + 0.5), int(HEIGHT * scale + 0.5)))
+                keep(shot, f"scale-{scale}")
+                # Text drawn at the scale: as many times taller as the scale says.
+                ratio = len(ink_rows(shot, VIDEO_RESULT, scale)) / height_1
+                self.assertAlmostEqual(ratio, scale, delta=0.25)
+                if scale == 2:
+                    self.assertGreater(hard_edges(shot, VIDEO_RESULT, 2), 40,
+                                       "the text at scale 2 is the picture at scale 1 enlarged")
+        self.assert_escape_exits(window)
+
+
+PICTURES = None
+
+
+def keep(picture, name):
+    """The picture as a PPM file for people to look at, when --pictures names a folder."""
+    if PICTURES is None:
+        return
+    width, height, pixels = picture
+    with open(f"{PICTURES}/wayland-{name}.ppm", "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (width, height) + pixels)
+
+
+def main():
+    global PROGRAM, HOME_URL, PICTURES
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--home-url", required=True)
+    parser.add_argument("--pictures")
+    options, rest = parser.parse_known_args()
+    PROGRAM, HOME_URL, PICTURES = options.program, options.home_url, options.pictures
+    result = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2).result
+    if not result.wasSuccessful():
+        return 1
+    return SKIP if result.skipped and not result.testsRun - len(result.skipped) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
