@@ -183,6 +183,24 @@ class WaylandWindow(SessionTest):
         self.assertEqual(self.session.opened(), [HOME_URL])
         self.assert_escape_exits(window)
 
+    def test_draws_its_own_title_bar_where_the_desktop_draws_none(self):
+        plain = self.start()
+        plain.move_to_corner()
+        content = plain.picture()
+        self.assert_escape_exits(plain)
+        # As on GNOME, which draws no title bars: libdecor's own bar above the same 360 x 595.
+        window = self.start(extra={"LIBDECOR_FORCE_CSD": "1"})
+        view = window.move_to_corner()
+        width, height = size_of(view, "geometry")
+        bar = height - HEIGHT
+        self.assertEqual(width, WIDTH)
+        self.assertTrue(15 <= bar <= 50, f"a title bar {bar} pixels high")
+        self.assertEqual(self.session.screenshot(0, bar, WIDTH, HEIGHT), content,
+                         "the window below the title bar differs from the window without it")
+        _, _, pixels = self.session.screenshot(0, 0, WIDTH, bar)
+        self.assertGreater(len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))), 8, "an empty title bar")
+        self.assert_escape_exits(window)
+
     def test_only_a_set_wayland_display_or_fltk_backend_makes_it_a_wayland_client(self):
         # A compositor answers at libwayland's default name, as on a machine where someone's
         # session runs while another login (SSH with X forwarding) starts the program.
