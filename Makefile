@@ -3,6 +3,10 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings stop the build in CI and for developers (WERROR=ON, also read by the scripts), not a
+# user's build with a compiler newer than the project has met.
+WERROR ?= OFF
+export WERROR
 
 .PHONY: all setup configure build run test bench package package-check hardening cross-test windows windows-test web web-test web-bench clean
 
@@ -12,12 +16,18 @@ setup:
 	@scripts/setup.sh
 
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMLO_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMLO_WERROR=$(WERROR) \
+	  -DBRIMLO_BUILD_TESTS=ON -DBRIMLO_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the window needs: its packages, then the window alone (no tests, benchmarks or tools).
+run:
+	@scripts/setup.sh run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMLO_WERROR=$(WERROR) \
+	  -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target brimlo-rate-calculator
 	$(BUILD)/ui/brimlo-rate-calculator
 
 test: build

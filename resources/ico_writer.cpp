@@ -58,13 +58,15 @@ Bytes dib_of(const Image& image) {
         }
         dib.resize(start + colour_row, 0);
     }
+    // Each mask row is set where it lies in the DIB: no row of its own to copy in.
     for (std::uint32_t y = image.height; y-- > 0;) {
-        Bytes row(mask_row, 0);
+        const std::size_t start = dib.size();
+        dib.resize(start + mask_row, 0);
         for (std::uint32_t x = 0; x < image.width && image.depth == 4; ++x) {
             const unsigned char alpha = image.pixels[(std::size_t{y} * image.width + x) * 4 + 3];
-            if (alpha == 0) row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
+            unsigned char& bits = dib[start + x / 8];
+            if (alpha == 0) bits = static_cast<unsigned char>(bits | (0x80 >> (x % 8)));
         }
-        dib.insert(dib.end(), row.begin(), row.end());
     }
     return dib;
 }

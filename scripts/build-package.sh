@@ -19,7 +19,7 @@ if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then export SOURCE_DATE_EPOCH; else unset SO
 umask 022
 
 # Only the program and its files: the package needs no tests or benchmarks.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIMLO_WERROR=ON \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIMLO_WERROR="${WERROR:-OFF}" \
   -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF "$@" >&2
 cmake --build "$build" -j "$jobs" --target package >&2
 

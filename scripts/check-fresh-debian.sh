@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# A newcomer's first minutes: the README's commands, copied from it in order, in a new minimal Debian 12 root.
+# A newcomer's first minutes: the README's commands, copied from it in order, in new minimal Debian 12
+# and Debian 13 roots, one after the other (scripts/check-fresh-debian.sh [SUITE...], default bookworm
+# trixie).
 #
 # Builds the root with `debootstrap --variant=minbase` (the archive from this machine's apt
-# sources, else debootstrap's default), runs the README's first line there as root, copies the
-# checkout in as a clone, and then checks:
+# sources where they serve the suite, else debootstrap's default), runs the README's first line
+# there as root, copies the checkout in as a clone with the toolkit's source archive beside it as
+# ../shared/third_party (where a developer's clone finds it), and then checks:
 #   - a plain user without sudo: `make run` and `make test` stop with the message that names the
 #     missing packages and the command to run as root, and nothing gets installed;
-#   - root: `make test` installs those packages and passes; `make run` without a display says so
-#     and fails; `make run` on an X server of its own opens the window, Escape closes it, exit 0.
-# Skips, saying why, where this machine cannot make a chroot. Prints its time.
+#   - root: `make run` without a display installs only what the window needs (the packages the
+#     plain user's `make run` named), builds the window alone, says that there is no display and
+#     fails; `make test` installs the rest and passes; `make run` on an X server of its own opens
+#     the window, Escape closes it, exit 0.
+# WERROR from the environment reaches the builds there (CI sets it: warnings are errors on both
+# releases' compilers). Skips, saying why, where this machine cannot make a chroot. Prints its time.
 #
 # The bare root file system is cached (a tarball under $BRIMLO_FRESH_CACHE, renewed weekly), and
 # so are the .debs apt downloads, bound in as the root's /var/cache/apt/archives. The packages
@@ -17,7 +23,19 @@ set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 me=check-fresh-debian
-suite=bookworm
+
+# Each suite in a run of its own.
+if [ -z "${BRIMLO_FRESH_SUITE:-}" ]; then
+  status=0
+  suites=("$@")
+  [ ${#suites[@]} -gt 0 ] || suites=(bookworm trixie)
+  for suite in "${suites[@]}"; do
+    BRIMLO_FRESH_SUITE=$suite "$0" || status=1
+  done
+  exit "$status"
+fi
+suite=$BRIMLO_FRESH_SUITE
+me="check-fresh-debian ($suite)"
 cache=${BRIMLO_FRESH_CACHE:-/var/cache/brimlo-rate-calculator/fresh-debian}
 start=$(date +%s)
 title="Brimlo Data Rate Calculator"
@@ -98,7 +116,7 @@ mirror=$(host_mirror | grep -E -m 1 '^https?://[^[:space:]]+$' || true)
 
 # --- Work folder, mounts and their removal -----------------------------------------------------
 
-mkdir -p "$cache/archives/partial"
+mkdir -p "$cache/$suite-archives/partial"
 exec 9>"$cache/lock"
 flock 9 || fail "cannot lock $cache/lock"
 work=$(mktemp -d /var/tmp/brimlo-fresh-debian.XXXXXX)
@@ -155,9 +173,10 @@ else
   find "$cache" -maxdepth 1 -name "$suite-minbase-$arch-*.tar" ! -name "${tarball##*/}" -delete
 fi
 
-# This machine's name service and apt sources (so apt reaches the archive this machine uses),
-# with the keyrings they name and any proxy setting. Links are removed first: one pointing
-# outside the root would be followed to this machine's own file.
+# This machine's name service and, where they serve this suite, its apt sources (so apt reaches the
+# archive this machine uses) with the keyrings they name; any proxy setting. Links are removed first:
+# one pointing outside the root would be followed to this machine's own file. For another suite the
+# root keeps the source debootstrap wrote.
 copy_in() {  # HOST_FILE
   rm -f "$root$1"
   mkdir -p "$(dirname "$root$1")"
@@ -165,7 +184,7 @@ copy_in() {  # HOST_FILE
 }
 for f in /etc/resolv.conf /etc/hosts; do [ -e "$f" ] && copy_in "$f"; done
 sources=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+[ -n "$mirror" ] && for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [ -f "$f" ] && grep -qE '^[[:space:]]*(deb|Types:)' "$f" && sources+=("$f")
 done
 if [ ${#sources[@]} -gt 0 ]; then
@@ -186,13 +205,13 @@ bind /sys /sys
 bind /dev /dev
 bind /dev/pts /dev/pts
 if [ -d /dev/shm ]; then bind /dev/shm /dev/shm; fi
-bind "$cache/archives" /var/cache/apt/archives
+bind "$cache/$suite-archives" /var/cache/apt/archives
 
 in_root() {  # USER COMMAND: runs COMMAND with bash in the root, in a clean login-like environment
   local user=$1 home=/root path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   [ "$user" = root ] || { home=/home/$user; path=/usr/local/bin:/usr/bin:/bin; }
   chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" \
-    PATH="$path" TERM=dumb /bin/bash -c "$2"
+    PATH="$path" TERM=dumb ${WERROR:+WERROR="$WERROR"} /bin/bash -c "$2"
 }
 installed() { in_root root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n'" </dev/null; }
 
@@ -226,13 +245,31 @@ place_checkout() {  # PATH_IN_ROOT OWNER
   in_root root "chown -R $2:$2 $1" </dev/null
 }
 
+# The toolkit's source archive, where this checkout finds it, as ../shared/third_party beside a clone.
+toolkit_archive=${BRIMLO_FLTK_SOURCE:-}
+if [ -z "$toolkit_archive" ]; then
+  dir=$source_dir
+  while [ "$dir" != / ]; do
+    dir=$(dirname "$dir")
+    [ -f "$dir/shared/third_party/fltk-1.4.5.tar.gz" ] && { toolkit_archive=$dir/shared/third_party/fltk-1.4.5.tar.gz; break; }
+  done
+fi
+[ -f "$toolkit_archive" ] || fail "no fltk-1.4.5.tar.gz in shared/third_party beside this tree or a folder above it, nor in BRIMLO_FLTK_SOURCE"
+place_archive() {  # HOME_IN_ROOT OWNER
+  mkdir -p "$root$1/shared/third_party"
+  cp "$toolkit_archive" "$root$1/shared/third_party/fltk-1.4.5.tar.gz"
+  in_root root "chown -R $2:$2 $1/shared" </dev/null
+}
+
 # --- A plain user without sudo ------------------------------------------------------------------
 
 in_root root "useradd --create-home --shell /bin/bash newcomer" </dev/null
 place_checkout /home/newcomer/brimlo newcomer
 place_checkout /root/brimlo root
+place_archive /home/newcomer newcomer
+place_archive /root root
 before=$(installed)
-told=""
+told_run="" told_test=""
 for command in "$make_run" "$make_test"; do
   say "as a plain user without sudo: $command"
   log=$work/user-${command// /-}.log
@@ -245,16 +282,38 @@ for command in "$make_run" "$make_test"; do
   grep -qxF "  su -c 'apt-get update && apt-get install --no-install-recommends $list'" "$log" ||
     { show_log "$log"; fail "'$command' as a plain user did not give the command to run as root"; }
   ! grep -q 'command not found' "$log" || { show_log "$log"; fail "'$command' as a plain user ran a missing command"; }
-  [ -z "$told" ] || [ "$told" = "$list" ] || fail "'$make_run' and '$make_test' name different packages"
-  told=$list
+  if [ "$command" = "$make_run" ]; then told_run=$list; else told_test=$list; fi
 done
-for p in $told; do
+# What the window needs is part of what the tests need; the rest comes with `make test`.
+for p in $told_run; do
+  [[ " $told_test " == *" $p "* ]] || fail "'$make_run' names $p, which '$make_test' does not"
+done
+told_rest=$(for p in $told_test; do [[ " $told_run " == *" $p "* ]] || printf '%s ' "$p"; done)
+told_rest=${told_rest% }
+for p in $told_test; do
   in_root root "dpkg-query -W -f='\${Status}' $p 2>/dev/null | grep -q 'install ok installed'" </dev/null &&
     fail "the message names $p, which is installed"
 done
 [ "$(installed)" = "$before" ] || fail "packages changed although the plain user could not install"
 say "nothing was installed, and the plain user was told:"
 grep -A 2 '^scripts/setup.sh: these Debian packages are missing: ' "$work/user-${make_run// /-}.log" | sed 's/^/    /'
+say "and for $make_test: $told_test"
+
+
+# --- Root: the window alone, without a display ---------------------------------------------------
+
+say "as root with no display: $make_run"
+if in_root root "cd ~/brimlo && unset DISPLAY && $make_run" </dev/null >"$work/root-nodisplay.log" 2>&1; then
+  fail "'$make_run' with no display succeeded"
+fi
+grep -qF "brimlo-rate-calculator: no display to open: DISPLAY is not set" "$work/root-nodisplay.log" ||
+  { show_log "$work/root-nodisplay.log"; fail "'$make_run' with no display did not say so"; }
+grep -qxF "Installing missing packages: $told_run" "$work/root-nodisplay.log" ||
+  { show_log "$work/root-nodisplay.log"; fail "root's '$make_run' installed other packages than the plain user was told"; }
+in_root root "test -x ~/brimlo/build/ui/brimlo-rate-calculator && ! test -e ~/brimlo/build/tests/ui/ui_window_tests &&
+  ! test -e ~/brimlo/build/cli/brimlo-rate" </dev/null ||
+  fail "'$make_run' built more than the window"
+say "it installed only: $told_run; built the window alone and said there is no display"
 
 
 # --- Root: the tests, then the window -----------------------------------------------------------
@@ -263,19 +322,19 @@ say "as root: $make_test"
 if ! in_root root "cd ~/brimlo && $make_test" </dev/null >"$work/root-test.log" 2>&1; then
   show_log "$work/root-test.log" 60; fail "'$make_test' as root failed"
 fi
-grep -qxF "Installing missing packages: $told" "$work/root-test.log" ||
-  fail "root's set-up installed other packages than the plain user was told to install"
+# The rest of what the plain user was told, less any that came along with the window's packages.
+installed_now=$(sed -n 's/^Installing missing packages: //p' "$work/root-test.log" | head -n 1)
+for p in $installed_now; do
+  [[ " $told_rest " == *" $p "* ]] || fail "root's '$make_test' installed $p, which the plain user was not told of"
+done
+for p in $told_test; do
+  in_root root "dpkg-query -W -f='\${Status}' $p 2>/dev/null | grep -q 'install ok installed'" </dev/null ||
+    fail "$p, which the plain user was told of, is not installed after '$make_test'"
+done
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$work/root-test.log" | tail -n 1)
 [[ "$summary" =~ ^100%\ tests\ passed ]] || { show_log "$work/root-test.log"; fail "no passing test summary"; }
 say "$(grep -m 1 -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/root-test.log" || true)"
 say "$summary"
-
-say "as root with no display: $make_run"
-if in_root root "cd ~/brimlo && unset DISPLAY && $make_run" </dev/null >"$work/root-nodisplay.log" 2>&1; then
-  fail "'$make_run' with no display succeeded"
-fi
-grep -qF "brimlo-rate-calculator: no display to open: DISPLAY is not set" "$work/root-nodisplay.log" ||
-  { show_log "$work/root-nodisplay.log"; fail "'$make_run' with no display did not say so"; }
 
 say "as root on an X server of the check: $make_run, then Escape"
 # The project's own wrapper starts a private Xvfb; xdotool (installed by the set-up) waits for

@@ -109,7 +109,7 @@ expect_file "$dest/usr/share/doc/$pkg/changelog.gz"
 
 icon=$(sed -n 's/^Icon=//p' "$desktop" 2>/dev/null | head -n 1)
 [ -n "$icon" ] || fail "the desktop entry names no Icon"
-for size in 16 32 48 128 256; do
+for size in 16 32 48 128 256 512; do
   png="$dest/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   if file -b "$png" 2>/dev/null | grep -q "^PNG image data, $size x $size,"; then
     pass "${png#"$dest"} is a $size x $size PNG"

@@ -63,7 +63,7 @@ fetch "$src_b"
 # whose debug information would show any build path that got through.
 build_side() {  # build_side SRC BUILD JOBS
   "$1/scripts/build-package.sh" "$2/release" >"$2.deb"
-  cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR=ON \
+  cmake -S "$1" -B "$2/debuginfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR="${WERROR:-OFF}" \
     -DBUILD_TESTING=OFF -DBRIMLO_BUILD_TESTS=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF
   cmake --build "$2/debuginfo" -j "$3" --target brimlo-rate-calculator brimlo-rate
 }

@@ -23,11 +23,13 @@ TILE_EDGE = (14, 44, 100)
 
 # Hicolor sizes get a little air around the tile, as desktop icon sets do; the
 # small ones use every pixel.
-ICON_MARGINS = {16: 0, 32: 1, 48: 2, 128: 6, 256: 12}
+ICON_MARGINS = {16: 0, 32: 1, 48: 2, 128: 6, 256: 12, 512: 24}
 # The 24-bit window icons carry no alpha: they are the same pictures laid on
 # the tile's edge colour, so the corners melt into the frame instead of
 # showing a foreign background.
 OPAQUE_ICON_SIZES = (16, 32, 128)
+# The logo again for displays that scale the window by 1.5, 2 and 3.
+LOGO_SCALES = ((1.5, "1.5x"), (2.0, "2x"), (3.0, "3x"))
 
 
 # --- signed distances, in pixels; negative inside -----------------------------
@@ -308,11 +310,17 @@ def draw_tag(c, text, x, y, colour):
         x += len(rows[0]) + 1
 
 
-def draw_logo(width=252, height=34):
-    c = Canvas(width, height, WINDOW_GREY)
+def draw_logo(width=252, height=34, scale=1.0):
+    """The logo; at a scale above 1 the same design on scale times as many pixels each way, for
+    displays that scale the window (the 1x layout, every shape drawn at its exact larger place)."""
+    c = Canvas(int(round(width * scale)), int(round(height * scale)), WINDOW_GREY)
     mark_size, gap = 30, 9
     lines = ("DATA RATE", "CALCULATOR")
     tag_w = max(tag_width(t) for t in lines)
+
+    def fill(sdf, colour, bbox):
+        c.fill(lambda px, py: sdf(px / scale, py / scale) * scale, colour,
+               tuple(v * scale for v in bbox))
 
     # Letters with their right-side spacing; straight sides sit 3 px apart, round ones 2.
     makers = [(glyph_B, 3.0), (glyph_r, 2.0), (glyph_i, 3.0), (glyph_m, 3.0),
@@ -323,8 +331,8 @@ def draw_logo(width=252, height=34):
     total = mark_size + gap + word_w + gap + 1 + gap + tag_w
     x = int(round((width - total) / 2.0))
 
-    mark = draw_icon(mark_size, 0)
-    c.blit(mark, x, (height - mark_size) // 2)
+    mark = draw_icon(int(round(mark_size * scale)), 0)
+    c.blit(mark, int(round(x * scale)), int(round((height - mark_size) // 2 * scale)))
     pen = float(x + mark_size + gap)
 
     shapes, dots = [], []
@@ -335,16 +343,30 @@ def draw_logo(width=252, height=34):
             dots.append(made[2])
         pen += made[1] + space
     word = (x + mark_size + gap, 0.0, pen, float(height))
-    c.fill(lambda px, py: min(s(px, py) for s in shapes), NAVY, word)
+    fill(lambda px, py: min(s(px, py) for s in shapes), NAVY, word)
     for dx, dy, dr in dots:
-        c.fill(lambda px, py: sd_circle(px, py, dx, dy, dr), AMBER, (dx - dr, dy - dr, dx + dr, dy + dr))
+        fill(lambda px, py: sd_circle(px, py, dx, dy, dr), AMBER, (dx - dr, dy - dr, dx + dr, dy + dr))
 
     rule_x = int(round(pen)) + gap
-    for y in range(8, 27):
-        c.px[y * width + rule_x] = [v / 255.0 for v in (170, 176, 186)] + [1.0]
     tag_x = rule_x + 1 + gap
-    draw_tag(c, lines[0], tag_x, 9, SLATE)
-    draw_tag(c, lines[1], tag_x, 19, NAVY)
+    if scale == 1.0:
+        for y in range(8, 27):
+            c.px[y * width + rule_x] = [v / 255.0 for v in (170, 176, 186)] + [1.0]
+        draw_tag(c, lines[0], tag_x, 9, SLATE)
+        draw_tag(c, lines[1], tag_x, 19, NAVY)
+        return c
+    # Larger: the rule and the tag's pixels as squares of the scale, antialiased where it is no whole number.
+    fill(lambda px, py: sd_box(px, py, rule_x, 8, rule_x + 1, 27), (170, 176, 186), (rule_x, 8, rule_x + 1, 27))
+    for text, ty, colour in ((lines[0], 9, SLATE), (lines[1], 19, NAVY)):
+        tx = tag_x
+        for ch in text:
+            rows = TAG_FONT[ch]
+            for dy, row in enumerate(rows):
+                for dx, bit in enumerate(row):
+                    if bit == "1":
+                        box = (tx + dx, ty + dy, tx + dx + 1, ty + dy + 1)
+                        fill(lambda px, py, b=box: sd_box(px, py, *b), colour, box)
+            tx += len(rows[0]) + 1
     return c
 
 
@@ -374,6 +396,10 @@ def main():
 
     logo = draw_logo()
     write_ppm(os.path.join(art, "logo.ppm"), logo.width, logo.height, logo.rgb_bytes_on(WINDOW_GREY))
+    for scale, name in LOGO_SCALES:
+        logo = draw_logo(scale=scale)
+        write_ppm(os.path.join(art, "logo-%s.ppm" % name), logo.width, logo.height,
+                  logo.rgb_bytes_on(WINDOW_GREY))
     for size, margin in ICON_MARGINS.items():
         icon = draw_icon(size, margin)
         write_pam(os.path.join(art, "icon-%d.pam" % size), size, size, icon.rgba_bytes())

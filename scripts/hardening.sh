@@ -66,7 +66,7 @@ fuzz_targets=(read_multiplier format_quantity result_texts reading)
 
 build_fuzz() {
   log "build: libFuzzer targets ($fuzz_dir, clang++)"
-  configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DBRIMLO_WERROR=ON -DBRIMLO_FUZZ=ON \
+  configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DBRIMLO_WERROR="${WERROR:-OFF}" -DBRIMLO_FUZZ=ON \
     -DBRIMLO_SANITIZE=fuzzer-no-link,address,undefined
   cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
 }

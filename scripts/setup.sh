@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  # build: the toolkit is built from its source, on X11 with Xft fonts
+  # build: the toolkit is built from its source, for X11
   cmake make g++ clang pkg-config zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev
   libfontconfig-dev
   # and its Wayland backend beside X11, which draws with Pango and Cairo
@@ -19,6 +19,13 @@ packages=(
   # install tree and package checks
   desktop-file-utils appstream lintian dpkg-dev file fakeroot xdotool git man-db
 )
+
+# `setup.sh run`: what `make run` needs, to build the window alone and open it.
+if [ "${1:-}" = run ]; then
+  packages=(cmake make g++ pkg-config zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev
+            libfontconfig-dev libwayland-dev libxkbcommon-dev wayland-protocols libpango1.0-dev libcairo2-dev
+            libxinerama-dev libxcursor-dev)
+fi
 
 # `setup.sh cross`: what `make cross-test` needs instead, the cross compilers
 # of Debian's release architectures and the user-mode emulators.

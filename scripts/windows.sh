@@ -74,11 +74,12 @@ if [ "$mode" = run-tests ]; then
   checks=$(cat "${logs[@]}" | grep -Eo '^[a-z-]+: [0-9]+ passed' | awk '{ s += $2 } END { print s + 0 }')
   differential=$(grep -Eo '[0-9]+ differences in [0-9]+ lines' "${logs[0]}" | tail -1)
   echo "$cases test cases and $checks checks passed; differential run: ${differential:-did not run}"
-  picture=$host/tests/windows/window-under-wine.pam
-  if [ -f "$picture" ]; then
-    "$host/resources/brimlo-png-writer" "$picture" "$out/window-under-wine.png" &&
-      echo "the window as Wine showed it: $out/window-under-wine.png"
-  fi
+  for picture in window-under-wine window-under-wine-192dpi; do
+    if [ -f "$host/tests/windows/$picture.pam" ]; then
+      "$host/resources/brimlo-png-writer" "$host/tests/windows/$picture.pam" "$out/$picture.png" &&
+        echo "the window as Wine showed it: $out/$picture.png"
+    fi
+  done
   echo "== tests took $(elapsed "$began")"
   exit "$status"
 fi
@@ -94,7 +95,7 @@ mkdir -p "$out"
 # Native: the icon writer the Windows build runs, and for the tests the reference texts of the
 # differential run. Optimised as the cross test builds (-O2); no toolkit needed here.
 echo "== native tools"
-native=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR=ON
+native=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR="${WERROR:-OFF}"
         -DBRIMLO_TOOLKIT=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF)
 # The tests are pointed at the Windows programs once that build has said where they are (below).
 programs=$mingw/windows-programs.cmake
@@ -102,7 +103,7 @@ programs=$mingw/windows-programs.cmake
 cmake -S . -B "$host" "${native[@]}" -DBRIMLO_WINDOWS_PROGRAMS="$programs" >"$out/host.log"
 cmake --build "$host" -j "$jobs" --target brimlo-ico-writer brimlo-png-writer brimlo-differential >>"$out/host.log"
 windows=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/windows-x64.cmake" -DCMAKE_BUILD_TYPE=Release
-         "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR=ON -DBRIMLO_BUILD_BENCHMARKS=OFF
+         "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR="${WERROR:-OFF}" -DBRIMLO_BUILD_BENCHMARKS=OFF
          -DBRIMLO_HOST_ICO_WRITER="$host/resources/brimlo-ico-writer" -DBRIMLO_WINDOWS_DIST="$dist")
 if [ "$mode" = test ]; then
   "$host/tests/cross/brimlo-differential" >"$out/amd64.lines" 2>>"$out/host.log"

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include <FL/Enumerations.H>
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
@@ -16,6 +17,7 @@
 
 #include "calc/tables.h"
 #include "resources/pixels.h"
+#include "ui/art_image.h"
 #include "ui/callbacks.h"
 #include "ui/home_page.h"
 #include "ui/platform.h"
@@ -24,9 +26,11 @@
 
 namespace {
 
-// Fl_RGB_Image keeps the pointer to the pixels; the constant arrays outlive both images.
-Fl_RGB_Image separator_image(resources::separator_rgb, resources::separator_width, 1, 3, 0);
-Fl_RGB_Image logo_image(resources::logo_rgb, resources::logo_width, resources::logo_height, 3, 0);
+// The images keep the pointers to the pixels; the constant arrays outlive both.
+ui::ArtImage separator_image(resources::separator_rgb, resources::separator_width, 1, resources::separator_scaled,
+                             resources::scaled_image_count);
+ui::ArtImage logo_image(resources::logo_rgb, resources::logo_width, resources::logo_height, resources::logo_scaled,
+                        resources::scaled_image_count);
 
 constexpr char sign_caption[] = "X";
 constexpr char result_caption[] = "=     ";
@@ -150,6 +154,8 @@ Fl_Double_Window* RateCalculator::make_window() {
     auto* window = new Fl_Double_Window(360, 595, "Brimlo Data Rate Calculator");
     window->color(fl_rgb_color(220, 220, 220));
     window->xclass(ui::toolkit_class());
+    // One fixed size for the scale the display asks for: no zoom keys (Ctrl with '+', '-' or '0').
+    Fl::keyboard_screen_scaling(0);
     ui::set_window_icons(*window);
     ui::guard_open_lists();
 

@@ -71,7 +71,7 @@ TEST_P(HicolorIcon, HoldsOnlyHeaderDataAndEnd) {
     for (std::size_t i = 1; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << "chunk " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, testing::Values(16, 32, 48, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, testing::Values(16, 32, 48, 128, 256, 512),
                          [](const testing::TestParamInfo<int>& param) { return std::to_string(param.param) + "px"; });
 
 }  // namespace

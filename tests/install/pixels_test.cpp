@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,57 @@ TEST(Separator, Is585ZeroBytes) {
     ASSERT_EQ(sizeof resources::separator_rgb, 585u);
     for (std::size_t i = 0; i < sizeof resources::separator_rgb; ++i) {
         ASSERT_EQ(resources::separator_rgb[i], 0) << "byte " << i;
+    }
+}
+
+// The renderings for scaled displays: the logo's design on that many times the pixels, the window grey
+// at its edges, the same picture as the 1x logo where every s x s block is averaged (whole scales), and
+// the rule's black rows as many as the toolkit gives one row at that scale.
+TEST(ScaledArt, LogoRenderingsAreTheSameDesignOnMorePixelsAndRulesAreBlack) {
+    const struct {
+        float scale;
+        const char* file;
+        int rule_width, rule_height;
+    } cases[] = {{1.5f, "logo-1.5x.ppm", 292, 1}, {2.0f, "logo-2x.ppm", 390, 2}, {3.0f, "logo-3x.ppm", 585, 3}};
+    ASSERT_EQ(resources::scaled_image_count, 3);
+    for (int i = 0; i < resources::scaled_image_count; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.file);
+        const resources::ScaledImage& logo = resources::logo_scaled[i];
+        EXPECT_EQ(logo.scale, c.scale);
+        ASSERT_EQ(logo.width, static_cast<int>(252 * c.scale + 0.5f));
+        ASSERT_EQ(logo.height, static_cast<int>(34 * c.scale + 0.5f));
+        const Picture picture = read_netpbm(art(c.file));
+        ASSERT_EQ(picture.width, logo.width);
+        ASSERT_EQ(picture.height, logo.height);
+        ASSERT_EQ(picture.depth, 3);
+        EXPECT_EQ(picture.pixels, bytes_of(logo.pixels, static_cast<std::size_t>(logo.width * logo.height * 3)));
+        for (int y = 0; y < logo.height; ++y)
+            for (int x = 0; x < logo.width; ++x) {
+                if (y != 0 && y != logo.height - 1 && x != 0 && x != logo.width - 1) continue;
+                const unsigned char* p = logo.pixels + (y * logo.width + x) * 3;
+                ASSERT_TRUE(p[0] == 220 && p[1] == 220 && p[2] == 220) << "pixel (" << x << ", " << y << ")";
+            }
+        const int n = static_cast<int>(c.scale);
+        if (static_cast<float>(n) == c.scale) {
+            long difference = 0;
+            for (int y = 0; y < 34; ++y)
+                for (int x = 0; x < 252; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        int sum = 0;
+                        for (int dy = 0; dy < n; ++dy)
+                            for (int dx = 0; dx < n; ++dx)
+                                sum += logo.pixels[((y * n + dy) * logo.width + x * n + dx) * 3 + k];
+                        difference += std::abs(sum / (n * n) - resources::logo_rgb[(y * 252 + x) * 3 + k]);
+                    }
+            EXPECT_LT(static_cast<double>(difference) / (252.0 * 34 * 3), 12.0) << "mean difference per sample from the 1x logo";
+        }
+
+        const resources::ScaledImage& rule = resources::separator_scaled[i];
+        EXPECT_EQ(rule.scale, c.scale);
+        EXPECT_EQ(rule.width, c.rule_width);
+        EXPECT_EQ(rule.height, c.rule_height);
+        for (int b = 0; b < rule.width * rule.height * 3; ++b) ASSERT_EQ(rule.pixels[b], 0) << "byte " << b;
     }
 }
 

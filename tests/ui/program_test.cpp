@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib's macros (None, Bool) would break its headers.
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -199,6 +200,173 @@ TEST(Program, LooksExactlyAsTheWindowIsBuiltWhateverTheArgumentsOrScheme) {
         p.key(XK_Escape);
         EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
     }
+}
+
+// The X resources a desktop publishes on the root window (Xft.dpi among them), for one test's run.
+class RootResources {
+public:
+    RootResources(XClient& x, const std::string& text) : x_(x) {
+        if (text.empty()) return;
+        XChangeProperty(x.display(), x.root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        XSync(x.display(), False);
+        set_ = true;
+    }
+    ~RootResources() {
+        if (!set_) return;
+        XDeleteProperty(x_.display(), x_.root(), XA_RESOURCE_MANAGER);
+        XSync(x_.display(), False);
+    }
+    RootResources(const RootResources&) = delete;
+    RootResources& operator=(const RootResources&) = delete;
+
+private:
+    XClient& x_;
+    bool set_ = false;
+};
+
+// Rows [top, bottom] of the darkest ink (text, not the boxes' greys) in a window rectangle, and its
+// rightmost column; empty when there is none.
+struct Ink {
+    int top = -1, bottom = -1, right = -1;
+};
+Ink ink_in(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb& c = s.at(x, y);
+            if (c.r + c.g + c.b >= 150) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            ink.right = std::max(ink.right, x);
+        }
+    return ink;
+}
+
+// The three results' fields, in window coordinates at scale 1.
+constexpr int result_fields[][4] = {{80, 215, 155, 25}, {80, 390, 155, 25}, {80, 535, 155, 25}};
+
+// On a display that scales by 1.5, 2 or 3 (FLTK_SCALING_FACTOR, or Xft.dpi as desktops set it) the
+// window is 360 x 595 times that and fixed; the logo is its rendering for that scale pixel for pixel,
+// the rules are sharp black rows, and the texts are drawn at the larger size inside their fields.
+TEST(Program, OnAScaledDisplayIsScaledWithTheLogoAndRulesDrawnForThatScale) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    const int screen = DefaultScreen(x.display());
+    if (DisplayWidth(x.display(), screen) < 1080 || DisplayHeight(x.display(), screen) < 1785)
+        GTEST_SKIP() << "the screen is smaller than the window at three times its size";
+
+    // The texts' heights at scale 1, to compare with.
+    std::vector<int> plain_heights;
+    {
+        Program p(x, {{}, {{"FLTK_SCALING_FACTOR", "1"}}});
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        const std::optional<Screenshot> shot = p.capture_settled();
+        ASSERT_TRUE(shot.has_value());
+        for (const auto& f : result_fields) {
+            const Ink ink = ink_in(*shot, f[0] + 2, f[1] + 2, f[0] + f[2] - 2, f[1] + f[3] - 2);
+            ASSERT_GE(ink.top, 0) << "no text in the field at y " << f[1];
+            plain_heights.push_back(ink.bottom - ink.top + 1);
+        }
+    }
+
+    struct Case {
+        const char* how;
+        std::string factor;     // FLTK_SCALING_FACTOR; empty: none
+        std::string resources;  // the root window's X resources
+        int rendering;          // index into resources::logo_scaled
+    };
+    const Case cases[] = {
+        {"FLTK_SCALING_FACTOR=1.5", "1.5", "", 0},
+        {"FLTK_SCALING_FACTOR=2", "2", "", 1},
+        {"FLTK_SCALING_FACTOR=3", "3", "", 2},
+        {"Xft.dpi 144", "", "Xft.dpi:\t144\n", 0},
+        {"Xft.dpi 192", "", "Xft.dpi:\t192\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const resources::ScaledImage& logo = resources::logo_scaled[c.rendering];
+        const double scale = logo.scale;
+        RootResources published(x, c.resources);
+        Program p(x, {{}, {{"FLTK_SCALING_FACTOR", c.factor}}});
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        expect_fixed_size(p, scale);
+        const std::optional<Screenshot> shot = p.capture_settled();
+        ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
+        const Screenshot& s = *shot;
+
+        // The rendering, where the 1x logo would be, give or take a pixel.
+        bool found = false;
+        const int ox0 = static_cast<int>(49 * scale), oy0 = static_cast<int>(9 * scale);
+        for (int oy = oy0; oy <= oy0 + static_cast<int>(2 * scale) + 1 && !found; ++oy)
+            for (int ox = ox0; ox <= ox0 + static_cast<int>(2 * scale) + 1 && !found; ++ox) {
+                bool same = true;
+                for (int y = 0; y < logo.height && same; ++y)
+                    for (int px = 0; px < logo.width && same; ++px) {
+                        const unsigned char* a = logo.pixels + (y * logo.width + px) * 3;
+                        same = s.at(ox + px, oy + y) == Rgb{a[0], a[1], a[2]};
+                    }
+                found = same;
+            }
+        EXPECT_TRUE(found) << "the logo is not its " << logo.width << " x " << logo.height << " rendering";
+
+        // Each rule: black along its length, as many device rows thick as its window row covers
+        // (at 1.5, one or two by where it lies).
+        for (int row : {110, 205, 380, 525}) {
+            SCOPED_TRACE("rule in the box at row " + std::to_string(row));
+            const int line = row + 2;
+            const int rows = static_cast<int>((line + 1) * scale) - static_cast<int>(line * scale);
+            const int mid = static_cast<int>((40 + 97) * scale);
+            int black_rows = 0, first = -1;
+            for (int y = static_cast<int>(row * scale); y < static_cast<int>((row + 5) * scale); ++y)
+                if (s.at(mid, y) == black) {
+                    ++black_rows;
+                    if (first < 0) first = y;
+                }
+            EXPECT_EQ(black_rows, rows);
+            EXPECT_EQ(first, static_cast<int>(line * scale));
+            if (first < 0) continue;
+            EXPECT_NE(s.at(static_cast<int>(40 * scale) - 1, first), black);
+            EXPECT_NE(s.at(static_cast<int>(235 * scale), first), black);
+            for (int px = static_cast<int>(40 * scale); px < static_cast<int>(235 * scale); ++px)
+                for (int y = first; y < first + rows; ++y) ASSERT_EQ(s.at(px, y), black) << "at " << px;
+        }
+
+        // The results' texts: taller by the scale, and clear of their fields' right edges.
+        for (std::size_t i = 0; i < std::size(result_fields); ++i) {
+            const auto& f = result_fields[i];
+            const auto at = [&](int v) { return static_cast<int>(v * scale); };
+            const Ink ink = ink_in(s, at(f[0] + 2), at(f[1] + 2), at(f[0] + f[2] - 2), at(f[1] + f[3] - 2));
+            ASSERT_GE(ink.top, 0) << "no text in the field at y " << f[1];
+            const double ratio = (ink.bottom - ink.top + 1) / static_cast<double>(plain_heights[i]);
+            EXPECT_NEAR(ratio, scale, 0.3) << "field at y " << f[1];
+            EXPECT_LT(ink.right, at(f[0] + f[2] - 4)) << "the text reaches the edge of the field at y " << f[1];
+        }
+        p.take_focus();
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+}
+
+// The toolkit's zoom keys are off: Ctrl with '+', '=', '-' or '0' leaves the window as it is.
+TEST(Program, KeepsItsSizeAndPictureUnderTheZoomKeys) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    Program p(x, plain_start);
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    const std::optional<Screenshot> before = p.capture_settled();
+    ASSERT_TRUE(before.has_value()) << "the window was not drawn";
+    p.take_focus();
+    for (const KeySym sym : {XK_plus, XK_equal, XK_KP_Add, XK_minus, XK_KP_Subtract, XK_0}) {
+        p.key(sym, XK_Control_L);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        expect_fixed_size(p);
+    }
+    const std::optional<Screenshot> after = p.capture_settled();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->difference(*before), "same");
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
 }
 
 // The calculator keeps nothing of its own. The toolkit's first options lookup, made when the window

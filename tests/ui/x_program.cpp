@@ -393,11 +393,14 @@ void Program::click(int x, int y) {
     release();
 }
 
-void Program::key(KeySym sym) {
+void Program::key(KeySym sym, KeySym modifier) {
     Display* d = x_.display();
     const KeyCode code = XKeysymToKeycode(d, sym);
+    const KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(d, modifier);
+    if (held != 0) XTestFakeKeyEvent(d, held, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (held != 0) XTestFakeKeyEvent(d, held, False, CurrentTime);
     XSync(d, False);
 }
 

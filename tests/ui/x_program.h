@@ -115,7 +115,8 @@ public:
     void flick_to(int x, int y);
     // Off the window, to a far corner of the screen.
     void pointer_away() { x_.pointer_away(); }
-    void key(KeySym sym);
+    // With `modifier` (a modifier key's symbol, XK_Control_L) held, when one is given.
+    void key(KeySym sym, KeySym modifier = NoSymbol);
     void take_focus();
     // What a window manager sends when the user clicks the close box.
     void close_box();

@@ -26,6 +26,8 @@ TABS_TO_RESULTS = (6, 6, 5)
 # The video result field, in window coordinates, and its text's area inside the box.
 VIDEO_RESULT = (80, 215, 155, 25)
 SKIP = 77
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
+    LOGO_2X = sway_session.parse_ppm(f.read())
 
 
 def size_of(view, rect):
@@ -234,6 +236,19 @@ def ink_rows(picture, box, scale):
     return rows
 
 
+def holds(picture, part, xs, ys):
+    """Whether the picture holds the part (a PPM file's picture) with its top left at one of xs x ys."""
+    width, _, pixels = picture
+    part_width, part_height, part_pixels = part
+    row = part_width * 3
+    for y in ys:
+        for x in xs:
+            if all(pixels[((y + j) * width + x) * 3:((y + j) * width + x) * 3 + row] ==
+                   part_pixels[j * row:(j + 1) * row] for j in range(part_height)):
+                return True
+    return False
+
+
 def hard_edges(picture, box, scale):
     """Pairs of neighbouring pixels within one scale-sized block whose brightness steps by more than
     160 of 255: a picture enlarged from fewer pixels has none, sharp text drawn at the scale has many."""
@@ -275,6 +290,10 @@ class WaylandScale(SessionTest):
                 if scale == 2:
                     self.assertGreater(hard_edges(shot, VIDEO_RESULT, 2), 40,
                                        "the text at scale 2 is the picture at scale 1 enlarged")
+                    # The logo is its rendering for twice the size, pixel for pixel, where the 1x
+                    # logo would be (centred on its button), give or take a pixel.
+                    self.assertTrue(holds(shot, LOGO_2X, range(96, 105), range(18, 25)),
+                                    "the logo at scale 2 is not its 2x rendering")
         self.assert_escape_exits(window)
 
 

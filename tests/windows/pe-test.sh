@@ -84,7 +84,10 @@ for program in "$window" "$cli"; do
     check "$name: version resource says $text" grep -qF "$text" "$work/$name.version"
   done
 done
-check "the window declares itself DPI-unaware" grep -q '<dpiAware [^>]*>false</dpiAware>' "$work/brimlo-rate-calculator.exe.manifest"
+check "the window declares itself per-monitor DPI aware (v2)" \
+  grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' "$work/brimlo-rate-calculator.exe.manifest"
+check "the window declares per-monitor awareness to Windows before 10 1607" \
+  grep -q '<dpiAware [^>]*>true/pm</dpiAware>' "$work/brimlo-rate-calculator.exe.manifest"
 check "the command line reads its arguments as UTF-8" grep -q '<activeCodePage [^>]*>UTF-8</activeCodePage>' \
   "$work/brimlo-rate.exe.manifest"
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -203,11 +204,11 @@ private:
 };
 
 // A result field's text as a user copies it: a click into the field, Ctrl+A, Ctrl+C. Should Wine's
-// clipboard still have been busy with the placeholder, the copy is made again.
-std::string copied_text(XClient& x, Program& p, Clipboard& clipboard, int y) {
+// clipboard still have been busy with the placeholder, the copy is made again. `scale`: the display's.
+std::string copied_text(XClient& x, Program& p, Clipboard& clipboard, int y, double scale) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         clipboard.take_over();
-        p.click(result_x, y);
+        p.click(static_cast<int>(result_x * scale), static_cast<int>(y * scale));
         settle(0.1);
         keys(x, {XK_a, XK_c}, XK_Control_L);
         if (std::optional<std::string> text = clipboard.text_from_others(3.0)) return *text;
@@ -215,12 +216,12 @@ std::string copied_text(XClient& x, Program& p, Clipboard& clipboard, int y) {
     return "(nothing copied)";
 }
 
-Texts copied_results(XClient& x, Program& p) {
+Texts copied_results(XClient& x, Program& p, double scale = 1.0) {
     Clipboard clipboard(x);
     Texts texts;
-    texts.video = copied_text(x, p, clipboard, video_y);
-    texts.audio = copied_text(x, p, clipboard, audio_y);
-    texts.storage = copied_text(x, p, clipboard, storage_y);
+    texts.video = copied_text(x, p, clipboard, video_y, scale);
+    texts.audio = copied_text(x, p, clipboard, audio_y, scale);
+    texts.storage = copied_text(x, p, clipboard, storage_y, scale);
     return texts;
 }
 
@@ -230,8 +231,8 @@ std::vector<unsigned long> as_argb(const resources::IconImage& icon) {
 }
 
 // What the window shows, kept as a PAM image for people to look at (scripts/windows.sh makes a PNG of it).
-void keep_picture(const uitest::Screenshot& shot) {
-    std::ofstream out(BRIMLO_TEST_SCREENSHOT, std::ios::binary | std::ios::trunc);
+void keep_picture(const uitest::Screenshot& shot, const char* path = BRIMLO_TEST_SCREENSHOT) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "P7\nWIDTH " << shot.width << "\nHEIGHT " << shot.height << "\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n";
     for (const uitest::Rgb& c : shot.pixels)
         out << static_cast<char>(c.r) << static_cast<char>(c.g) << static_cast<char>(c.b);
@@ -314,6 +315,67 @@ TEST(WindowsWindow, AClickOnTheLogoOpensTheMakersAddressOnce) {
     p.take_focus();
     p.key(XK_Escape);
     EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+
+// The display's DPI as Wine takes it from the prefix's registry, for the runs in one scope: the
+// wineserver is restarted to apply it, and again with 96 at the end. A server that stays and one
+// first call with /dev/null as its output, as scripts/windows.sh starts them, so that the helper
+// processes hold no test's pipes.
+class WineDpi {
+public:
+    explicit WineDpi(int dpi) { ok_ = apply(dpi); }
+    ~WineDpi() { apply(96); }
+    WineDpi(const WineDpi&) = delete;
+    WineDpi& operator=(const WineDpi&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    static bool apply(int dpi) {
+        const std::string command =
+            "{ wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + std::to_string(dpi) +
+            " /f && wineserver -k; wineserver -w; wineserver -p && wine cmd /c exit; } </dev/null >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    bool ok_ = false;
+};
+
+// Under Wine at 144 and 192 DPI (the manifest declares the program DPI aware, so Windows leaves the
+// scaling to it) the window is 360 x 595 times 1.5 and 2, fixed, shows the logo's rendering for that
+// scale pixel for pixel, and gives the same results.
+TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    for (const auto& [dpi, rendering] : {std::pair{144, 0}, std::pair{192, 1}}) {
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        const resources::ScaledImage& logo = resources::logo_scaled[rendering];
+        const double scale = logo.scale;
+        WineDpi display_dpi(dpi);
+        ASSERT_TRUE(display_dpi.ok()) << "could not set the DPI in the Wine prefix";
+        Program p(x, start());
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        uitest::expect_fixed_size(p, scale);
+        const std::optional<uitest::Screenshot> shot = p.capture_settled();
+        ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
+        if (dpi == 192) keep_picture(*shot, BRIMLO_TEST_SCREENSHOT_192);
+        bool found = false;
+        const int ox0 = static_cast<int>(49 * scale), oy0 = static_cast<int>(9 * scale);
+        for (int oy = oy0; oy <= oy0 + static_cast<int>(2 * scale) + 1 && !found; ++oy)
+            for (int ox = ox0; ox <= ox0 + static_cast<int>(2 * scale) + 1 && !found; ++ox) {
+                bool same = true;
+                for (int y = 0; y < logo.height && same; ++y)
+                    for (int px = 0; px < logo.width && same; ++px) {
+                        const unsigned char* a = logo.pixels + (y * logo.width + px) * 3;
+                        same = shot->at(ox + px, oy + y) == uitest::Rgb{a[0], a[1], a[2]};
+                    }
+                found = same;
+            }
+        EXPECT_TRUE(found) << "the logo is not its " << logo.width << " x " << logo.height << " rendering";
+        p.take_focus();
+        EXPECT_EQ(copied_results(x, p, scale), initial_texts);
+        p.take_focus();
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
 }
 
 }  // namespace
