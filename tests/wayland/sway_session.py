@@ -8,7 +8,8 @@ build tree.
 
 Run as a program, it starts a session and runs one command in it:
     sway_session.py [--scale N] -- COMMAND [ARGUMENT...]
-where every argument that names a file is replaced by a copy in the session's folder.
+where every argument that names a file is replaced by a copy in the session's folder. Its status is
+the command's, or 77 (a skip) where, as root, no plain user can be made.
 """
 
 import argparse
@@ -278,7 +279,12 @@ def main():
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
     if not command:
         parser.error("no command")
-    with Session(options.scale) as session:
+    try:
+        session = Session(options.scale)
+    except NoTestUser as e:
+        print(f"{sys.argv[0]}: skipped: {e}", file=sys.stderr)
+        return 77
+    with session:
         argv = [session.install(a) if os.path.isfile(a) else a for a in command]
         process = session.popen(argv)
         return process.wait()

@@ -23,7 +23,7 @@ HDV_1080I = ("3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GBytes")
 # Tab presses from the previous result (from Presets, which has the focus at the start) to each
 # result field: the signs before the choices are read-only fields that take the focus too.
 TABS_TO_RESULTS = (6, 6, 5)
-# The video result field, in window coordinates, and its text's area inside the box.
+# The video result field's box, in window coordinates.
 VIDEO_RESULT = (80, 215, 155, 25)
 SKIP = 77
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
@@ -158,7 +158,9 @@ class WaylandWindow(SessionTest):
         view = window.refresh()
         self.assertEqual(size_of(view, "window_rect"), (500, 700), "sway did not try the other size")
         self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
-        self.assert_escape_exits(window)
+        # The title bar's close button: the compositor asks the window to close.
+        self.session.swaymsg(f"[pid={pid}]", "kill")
+        self.assertEqual(window.exit_status(), 0, "asked to close, the program did not end with status 0")
 
     def test_results_and_a_preset_picked_with_the_keys(self):
         window = self.start()
@@ -271,6 +273,7 @@ class WaylandScale(SessionTest):
         window.move_to_corner()
         one = window.picture()
         self.assertEqual(one[:2], (WIDTH, HEIGHT))
+        keep(one, "scale-1")
         height_1 = len(ink_rows(one, VIDEO_RESULT, 1))
         self.assertGreater(height_1, 6, "no text in the video result")
         for scale in (2, 1.5):
