@@ -73,9 +73,16 @@ else()
       -DFLTK_BACKEND_X11=ON -DFLTK_BACKEND_WAYLAND=OFF -DFLTK_USE_PANGO=OFF -DFLTK_USE_XFT=ON
       -DFLTK_USE_XINERAMA=OFF -DFLTK_USE_XCURSOR=OFF -DFLTK_USE_DBUS=OFF)
   endif()
-  # Position-independent and hardened as the programs it goes into.
-  set(brimlo_fltk_flags -O2 -DNDEBUG -fPIC -fstack-protector-strong -fstack-clash-protection -fcf-protection
-                        -D_FORTIFY_SOURCE=2)
+  # Position-independent and hardened as the programs it goes into (what this compiler offers of it).
+  set(brimlo_fltk_flags -O2 -DNDEBUG -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+  include(CheckCCompilerFlag)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "BRIMLO_C_HAS${flag}" flag_var)
+    check_c_compiler_flag(${flag} ${flag_var})
+    if(${flag_var})
+      list(APPEND brimlo_fltk_flags ${flag})
+    endif()
+  endforeach()
   find_package(Threads REQUIRED)
   set(brimlo_fltk_links Xft fontconfig Xrender Xext Xfixes X11 ${CMAKE_DL_LIBS} Threads::Threads m)
   if(BRIMLO_WAYLAND)

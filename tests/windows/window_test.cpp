@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -238,6 +239,23 @@ void keep_picture(const uitest::Screenshot& shot, const char* path = BRIMLO_TEST
         out << static_cast<char>(c.r) << static_cast<char>(c.g) << static_cast<char>(c.b);
 }
 
+// The rightmost column of dark ink (text, not the box's greys) inside each result field, against the
+// field's inner edge at the display's scale: every result must fit its field with room to spare.
+void expect_results_fit(const uitest::Screenshot& shot, double scale) {
+    constexpr int fields[][4] = {{80, 215, 155, 25}, {80, 390, 155, 25}, {80, 535, 155, 25}};
+    for (const auto& f : fields) {
+        const auto at = [scale](int v) { return static_cast<int>(v * scale); };
+        int right = -1;
+        for (int y = at(f[1] + 2); y < at(f[1] + f[3] - 2); ++y)
+            for (int x = at(f[0] + 2); x < at(f[0] + f[2] - 2); ++x) {
+                const uitest::Rgb& c = shot.at(x, y);
+                if (c.r + c.g + c.b < 150) right = std::max(right, x);
+            }
+        EXPECT_GE(right, 0) << "no text in the field at y " << f[1];
+        EXPECT_LT(right, at(f[0] + f[2] - 4)) << "the text reaches the edge of the field at y " << f[1];
+    }
+}
+
 TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
@@ -264,6 +282,7 @@ TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
     const std::optional<uitest::Screenshot> shot = p.capture_settled();
     ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
     keep_picture(*shot);
+    expect_results_fit(*shot, 1.0);
 
     p.close_box();
     EXPECT_TRUE(exits_with_zero(p)) << "after the close box";
@@ -341,7 +360,7 @@ private:
 
 // Under Wine at 144 and 192 DPI (the manifest declares the program DPI aware, so Windows leaves the
 // scaling to it) the window is 360 x 595 times 1.5 and 2, fixed, shows the logo's rendering for that
-// scale pixel for pixel, and gives the same results.
+// scale pixel for pixel, and gives the same results, each inside its field.
 TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
@@ -357,6 +376,7 @@ TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) 
         const std::optional<uitest::Screenshot> shot = p.capture_settled();
         ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
         if (dpi == 192) keep_picture(*shot, BRIMLO_TEST_SCREENSHOT_192);
+        expect_results_fit(*shot, scale);
         bool found = false;
         const int ox0 = static_cast<int>(49 * scale), oy0 = static_cast<int>(9 * scale);
         for (int oy = oy0; oy <= oy0 + static_cast<int>(2 * scale) + 1 && !found; ++oy)
