@@ -174,10 +174,28 @@ class Session:
             "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.display,
             "SWAYSOCK": self.ipc, "PATH": f"{self.bin}:/usr/bin:/bin", "LANG": "C.UTF-8",
         }
+        env.update(self._sanitizer_options())
         env.update(extra or {})
         for name in unset:
             env.pop(name, None)
         return env
+
+    def _sanitizer_options(self):
+        """The caller's sanitizer settings (a sanitized build under test), with copies of the
+        suppression files they name, which the user may not be let in to read."""
+        options = {}
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            value = os.environ.get(name)
+            if value is None:
+                continue
+            fields = []
+            for field in value.split(":"):
+                key, _, path = field.partition("=")
+                if key == "suppressions" and os.path.isfile(path):
+                    field = f"suppressions={self.install(path)}"
+                fields.append(field)
+            options[name] = ":".join(fields)
+        return options
 
     def popen(self, argv, extra=None, unset=(), **kwargs):
         kwargs.setdefault("stdin", subprocess.DEVNULL)
