@@ -267,6 +267,16 @@ def hard_edges(picture, box, scale):
     return count
 
 
+def logo_at_2(shot):
+    """The logo's rendering for twice the size, pixel for pixel, where the 1x logo would be
+    (centred on its button), give or take a pixel."""
+    return holds(shot, LOGO_2X, range(96, 105), range(18, 25))
+
+
+def drawn_for_2(shot):
+    return shot[:2] == (2 * WIDTH, 2 * HEIGHT) and hard_edges(shot, VIDEO_RESULT, 2) > 40 and logo_at_2(shot)
+
+
 class WaylandScale(SessionTest):
     def test_follows_the_output_scale_with_sharp_text(self):
         window = self.start()
@@ -283,7 +293,12 @@ class WaylandScale(SessionTest):
                 view = window.move_to_corner()
                 # The same size in logical pixels, the pixels of the scale on screen.
                 self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+                # Until the window has drawn itself anew, sway shows its old picture enlarged.
+                deadline = time.monotonic() + 10
                 shot = window.picture()
+                while scale == 2 and not drawn_for_2(shot) and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                    shot = window.picture()
                 # sway takes whole pixels, rounding a half up.
                 self.assertEqual(shot[:2], (int(WIDTH * scale + 0.5), int(HEIGHT * scale + 0.5)))
                 keep(shot, f"scale-{scale}")
@@ -293,10 +308,7 @@ class WaylandScale(SessionTest):
                 if scale == 2:
                     self.assertGreater(hard_edges(shot, VIDEO_RESULT, 2), 40,
                                        "the text at scale 2 is the picture at scale 1 enlarged")
-                    # The logo is its rendering for twice the size, pixel for pixel, where the 1x
-                    # logo would be (centred on its button), give or take a pixel.
-                    self.assertTrue(holds(shot, LOGO_2X, range(96, 105), range(18, 25)),
-                                    "the logo at scale 2 is not its 2x rendering")
+                    self.assertTrue(logo_at_2(shot), "the logo at scale 2 is not its 2x rendering")
         self.assert_escape_exits(window)
 
 
