@@ -26,6 +26,7 @@ TABS_TO_RESULTS = (6, 6, 5)
 # The video result field's box, in window coordinates.
 VIDEO_RESULT = (80, 215, 155, 25)
 SKIP = 77
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/with-xvfb.sh")
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
     LOGO_2X = sway_session.parse_ppm(f.read())
 
@@ -205,13 +206,16 @@ class WaylandWindow(SessionTest):
         self.assertGreater(len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))), 8, "an empty title bar")
         self.assert_escape_exits(window)
 
-    def test_only_a_set_wayland_display_or_fltk_backend_makes_it_a_wayland_client(self):
-        # A compositor answers at libwayland's default name, as on a machine where someone's
-        # session runs while another login (SSH with X forwarding) starts the program.
+    def answer_at_the_default_name(self):
+        """The compositor answers at libwayland's default name too, as on a machine where someone's
+        session runs while another login (SSH with X forwarding) starts the program."""
         default = os.path.join(self.session.runtime, "wayland-0")
         if self.session.display != "wayland-0":
             os.symlink(self.session.display, default)
             self.addCleanup(os.unlink, default)
+
+    def test_only_a_set_wayland_display_or_fltk_backend_makes_it_a_wayland_client(self):
+        self.answer_at_the_default_name()
         result = self.session.run([self.session.install(PROGRAM)], check=False, timeout=10,
                                   unset=("WAYLAND_DISPLAY", "DISPLAY"))
         self.assertEqual(result.returncode, 1)
@@ -222,6 +226,19 @@ class WaylandWindow(SessionTest):
         window = self.start(extra={"FLTK_BACKEND": "wayland"}, unset=("WAYLAND_DISPLAY",))
         self.assertEqual(window.view["app_id"], APP_ID)
         self.assert_escape_exits(window)
+
+    def test_without_wayland_display_it_is_an_x11_client_though_a_compositor_answers(self):
+        self.answer_at_the_default_name()
+        # On an X server of its own: the window maps there, and sway gets no window of it.
+        script = ('"$1" & pid=$!; for i in $(seq 100); do xwininfo -root -tree | grep -qF "$2" && break; '
+                  'sleep 0.1; done; sleep 0.3; xwininfo -root -tree | grep -cF "$2"; echo "$pid"; '
+                  'swaymsg -r -t get_tree; kill "$pid"')
+        result = self.session.run([self.session.install(WITH_XVFB), "sh", "-c", script, "sh",
+                                   self.session.install(PROGRAM), f'"{TITLE}"'], timeout=60,
+                                  unset=("WAYLAND_DISPLAY", "FLTK_BACKEND"))
+        x_windows, pid, tree = result.stdout.decode().split("\n", 2)
+        self.assertGreaterEqual(int(x_windows), 1, "no X window of the program")
+        self.assertNotIn(f'"pid": {pid},', tree, "the program is a client of the compositor")
 
 
 def ink_rows(picture, box, scale):
