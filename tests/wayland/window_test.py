@@ -200,6 +200,7 @@ class WaylandWindow(SessionTest):
         bar = height - HEIGHT
         self.assertEqual(width, WIDTH)
         self.assertTrue(15 <= bar <= 50, f"a title bar {bar} pixels high")
+        keep(self.session.screenshot(0, 0, WIDTH, height), "own-title-bar")
         self.assertEqual(self.session.screenshot(0, bar, WIDTH, HEIGHT), content,
                          "the window below the title bar differs from the window without it")
         _, _, pixels = self.session.screenshot(0, 0, WIDTH, bar)
