@@ -44,8 +44,9 @@ set(BRIMLO_TOOLKIT_CACHE ${brimlo_cache_default} CACHE PATH
 
 # --- What is built, and what a program then links ------------------------------------------------
 # The core library only (no fluid, images, forms or GL library), no image file formats: the window
-# loads no files. Backends: Windows' own, or X11 with Xft fonts. A Wayland backend beside X11 would
-# go in here, as its options, the libraries it links and the packages they come from.
+# loads no files. Backends: Windows' own; on Linux X11 with Xft fonts and, unless BRIMLO_WAYLAND is
+# off, Wayland beside it (one program for both, chosen when it starts).
+option(BRIMLO_WAYLAND "On Linux, build the toolkit with its Wayland backend beside the X11 one" ON)
 set(brimlo_fltk_options
   -DCMAKE_BUILD_TYPE=Release -DFLTK_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF
   -DFLTK_BUILD_FLUID=OFF -DFLTK_BUILD_FLTK_OPTIONS=OFF -DFLTK_BUILD_GL=OFF -DFLTK_BUILD_FORMS=OFF
@@ -60,9 +61,18 @@ if(WIN32)
   set(brimlo_fltk_definitions WIN32)
 else()
   set(brimlo_fltk_target linux-${CMAKE_SYSTEM_PROCESSOR})
-  list(APPEND brimlo_fltk_options
-    -DFLTK_BACKEND_X11=ON -DFLTK_BACKEND_WAYLAND=OFF -DFLTK_USE_PANGO=OFF -DFLTK_USE_XFT=ON
-    -DFLTK_USE_XINERAMA=OFF -DFLTK_USE_XCURSOR=OFF -DFLTK_USE_DBUS=OFF)
+  if(BRIMLO_WAYLAND)
+    # Wayland draws text with Pango on Cairo, and so does X11 then; this X11 port always takes
+    # Xinerama and Xcursor. The title bar is drawn by the bundled libdecor with Cairo: its GTK
+    # plugin would be linked in, and with it GTK.
+    list(APPEND brimlo_fltk_options
+      -DFLTK_BACKEND_X11=ON -DFLTK_BACKEND_WAYLAND=ON -DFLTK_USE_PANGO=ON -DFLTK_USE_XFT=ON
+      -DFLTK_USE_SYSTEM_LIBDECOR=OFF -DFLTK_USE_LIBDECOR_GTK=OFF -DFLTK_USE_DBUS=OFF)
+  else()
+    list(APPEND brimlo_fltk_options
+      -DFLTK_BACKEND_X11=ON -DFLTK_BACKEND_WAYLAND=OFF -DFLTK_USE_PANGO=OFF -DFLTK_USE_XFT=ON
+      -DFLTK_USE_XINERAMA=OFF -DFLTK_USE_XCURSOR=OFF -DFLTK_USE_DBUS=OFF)
+  endif()
   # Position-independent and hardened as the programs it goes into (what this compiler offers of it).
   set(brimlo_fltk_flags -O2 -DNDEBUG -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2)
   include(CheckCCompilerFlag)
@@ -75,6 +85,19 @@ else()
   endforeach()
   find_package(Threads REQUIRED)
   set(brimlo_fltk_links Xft fontconfig Xrender Xext Xfixes X11 ${CMAKE_DL_LIBS} Threads::Threads m)
+  if(BRIMLO_WAYLAND)
+    find_package(PkgConfig REQUIRED)
+    set(brimlo_wayland_modules wayland-client wayland-cursor xkbcommon pangocairo pangoxft pangoft2 cairo
+                               xinerama xcursor)
+    pkg_check_modules(BRIMLO_WAYLAND_LIBS QUIET IMPORTED_TARGET GLOBAL ${brimlo_wayland_modules})
+    if(NOT BRIMLO_WAYLAND_LIBS_FOUND)
+      string(CONCAT message "The toolkit's Wayland backend needs ${brimlo_wayland_modules} (pkg-config): install "
+                            "libwayland-dev, libxkbcommon-dev, wayland-protocols, libpango1.0-dev, libcairo2-dev, "
+                            "libxinerama-dev and libxcursor-dev (scripts/setup.sh does), or configure with -DBRIMLO_WAYLAND=OFF.")
+      message(FATAL_ERROR "${message}")
+    endif()
+    list(PREPEND brimlo_fltk_links PkgConfig::BRIMLO_WAYLAND_LIBS)
+  endif()
   set(brimlo_fltk_definitions "")
 endif()
 
@@ -191,13 +214,28 @@ if(WIN32)
   list(APPEND fingerprint_files ${CMAKE_FIND_ROOT_PATH}/include/_mingw.h)
 else()
   # The system's headers that the X11 port compiles against.
-  foreach(header X11/Xlib.h X11/Xft/Xft.h X11/extensions/Xrender.h X11/extensions/Xfixes.h
-                 fontconfig/fontconfig.h features.h)
+  set(headers X11/Xlib.h X11/Xft/Xft.h X11/extensions/Xrender.h X11/extensions/Xfixes.h fontconfig/fontconfig.h
+              features.h)
+  if(BRIMLO_WAYLAND)
+    # And those of the Wayland port, with the protocols it generates code from.
+    list(APPEND headers wayland-client.h wayland-cursor.h xkbcommon/xkbcommon.h pango-1.0/pango/pango.h
+                        cairo/cairo.h X11/extensions/Xinerama.h X11/Xcursor/Xcursor.h)
+    find_program(brimlo_wayland_scanner wayland-scanner NO_CACHE)
+    pkg_get_variable(brimlo_wayland_protocols wayland-protocols pkgdatadir)
+    if(NOT brimlo_wayland_scanner OR NOT brimlo_wayland_protocols)
+      message(FATAL_ERROR "The toolkit's Wayland port needs wayland-scanner and wayland-protocols: install "
+                          "libwayland-dev and wayland-protocols (scripts/setup.sh does).")
+    endif()
+    file(GLOB_RECURSE protocols ${brimlo_wayland_protocols}/*.xml)
+    list(APPEND fingerprint_files ${brimlo_wayland_scanner} ${protocols})
+  endif()
+  foreach(header IN LISTS headers)
     string(MAKE_C_IDENTIFIER "brimlo_header_${header}" var)
     find_file(${var} ${header} PATHS /usr/include NO_CACHE)
     if(NOT ${var})
-      string(CONCAT message "The toolkit's X11 port needs ${header}: install libx11-dev, libxext-dev, "
-                            "libxft-dev, libxfixes-dev and libxrender-dev (scripts/setup.sh does).")
+      string(CONCAT message "The toolkit needs ${header}: install libx11-dev, libxext-dev, libxft-dev, "
+                            "libxfixes-dev and libxrender-dev, and for Wayland libwayland-dev, libxkbcommon-dev, "
+                            "libpango1.0-dev, libcairo2-dev, libxinerama-dev and libxcursor-dev (scripts/setup.sh does).")
       message(FATAL_ERROR "${message}")
     endif()
     list(APPEND fingerprint_files ${${var}})

@@ -306,7 +306,8 @@ say "as root with no display: $make_run"
 if in_root root "cd ~/brimlo && unset DISPLAY && $make_run" </dev/null >"$work/root-nodisplay.log" 2>&1; then
   fail "'$make_run' with no display succeeded"
 fi
-grep -qF "brimlo-rate-calculator: no display to open: DISPLAY is not set" "$work/root-nodisplay.log" ||
+grep -qF "brimlo-rate-calculator: no display to open: WAYLAND_DISPLAY is not set, and DISPLAY is not set" \
+  "$work/root-nodisplay.log" ||
   { show_log "$work/root-nodisplay.log"; fail "'$make_run' with no display did not say so"; }
 grep -qxF "Installing missing packages: $told_run" "$work/root-nodisplay.log" ||
   { show_log "$work/root-nodisplay.log"; fail "root's '$make_run' installed other packages than the plain user was told"; }

@@ -65,9 +65,9 @@ if [[ ",$depends" =~ [,\ ]libc6\ \(\>=\ [^\)]+\) ]]; then
 else
   fail "Depends lacks a computed dependency on libc6: '$depends'"
 fi
-for lib in libx11-6 libxft2; do
+for lib in libx11-6 libwayland-client0 libxkbcommon0 libpangocairo-1.0-0; do
   if [[ ",$depends" =~ [,\ ]$lib(\ \([^\)]+\))?(,|$) ]]; then
-    pass "Depends names $lib, which the toolkit's X11 port links"
+    pass "Depends names $lib, which the toolkit's X11 or Wayland port links"
   else
     fail "Depends lacks a computed dependency on $lib: '$depends'"
   fi

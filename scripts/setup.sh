@@ -3,13 +3,17 @@
 set -euo pipefail
 
 packages=(
-  # build: the toolkit is built from its source, on X11 with Xft fonts
+  # build: the toolkit is built from its source, for X11
   cmake make g++ clang pkg-config zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev
   libfontconfig-dev
+  # and its Wayland backend beside X11, which draws with Pango and Cairo
+  libwayland-dev libxkbcommon-dev wayland-protocols libpango1.0-dev libcairo2-dev libxinerama-dev libxcursor-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev x11-utils locales-all libpng-dev
   # the Unicode character database, against which a test checks the characters messages escape
   unicode-data
+  # the window's tests on Wayland: a headless compositor, screenshots, the clipboard, keys
+  sway grim wl-clipboard wtype
   # the completion test: an interactive bash with Debian's completion on a pseudo-terminal
   bash-completion python3
   # hardening: sanitizer and fuzzer runtimes, memcheck
@@ -20,7 +24,9 @@ packages=(
 
 # `setup.sh run`: what `make run` needs, to build the window alone and open it.
 if [ "${1:-}" = run ]; then
-  packages=(cmake make g++ zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev libfontconfig-dev)
+  packages=(cmake make g++ pkg-config zlib1g-dev libx11-dev libxext-dev libxft-dev libxfixes-dev libxrender-dev
+            libfontconfig-dev libwayland-dev libxkbcommon-dev wayland-protocols libpango1.0-dev libcairo2-dev
+            libxinerama-dev libxcursor-dev)
 fi
 
 # `setup.sh cross`: what `make cross-test` needs instead, the cross compilers

@@ -153,7 +153,7 @@ Fl_Choice* add_choice(int x, int y, int w, int h, const char* caption, const cal
 Fl_Double_Window* RateCalculator::make_window() {
     auto* window = new Fl_Double_Window(360, 595, "Brimlo Data Rate Calculator");
     window->color(fl_rgb_color(220, 220, 220));
-    window->xclass(ui::window_class);
+    window->xclass(ui::toolkit_class());
     // One fixed size for the scale the display asks for: no zoom keys (Ctrl with '+', '-' or '0').
     Fl::keyboard_screen_scaling(0);
     ui::set_window_icons(*window);

@@ -7,16 +7,23 @@ class Fl_Window;
 namespace ui {
 
 #ifndef _WIN32
-// Whether the X display named by DISPLAY can be opened. When it cannot, says on standard error
-// which display was tried (or that none is set) and that a graphical session is needed, and
-// returns false. Call before building the window: the toolkit needs a display for that, and
-// on its own it only prints "Can't open display: " with the bare name.
+// Whether the display the toolkit will take can be opened. With the toolkit's Wayland backend,
+// that is the Wayland display when WAYLAND_DISPLAY is set, else (or with FLTK_BACKEND=x11) the X
+// display named by DISPLAY, and the choice is passed on to the toolkit; without it, the X display.
+// When none can be opened, says on standard error which displays were tried (or that none is set)
+// and that a graphical session is needed, and returns false. Call before building the window:
+// the toolkit needs a display for that, and on its own it only prints "Can't open display: "
+// with the bare name.
 bool check_display();
 #endif
 
 // The window's X class (WM_CLASS), which a desktop entry names as StartupWMClass; on Windows
 // the name of its window class.
 inline constexpr char window_class[] = "BrimloRateCalculator";
+// The window's app_id on Wayland: the desktop entry's name, by which docks find its icon and name.
+inline constexpr char app_id[] = "com.brimlo.RateCalculator";
+// What the toolkit's xclass() takes for the display in use: app_id on Wayland, window_class elsewhere.
+const char* toolkit_class();
 
 // Gives the window its icon; call before show(). On Linux the four compiled-in images, sent as
 // _NET_WM_ICON when the window is created (an unusable image is left out); on Windows the group

@@ -11,6 +11,8 @@
 
 namespace ui {
 
+const char* toolkit_class() { return window_class; }
+
 void set_window_icons(Fl_Window& window) {
     // fl_display is the program's module handle. Without the resource the handle is null, and the
     // toolkit gives the window class the system's standard application icon.

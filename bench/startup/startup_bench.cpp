@@ -1,18 +1,25 @@
-// Start-up benchmark: exec to the window's MapNotify, and resident memory once shown, for the
-// calculator against a bare FLTK window of the same size, run interleaved and compared pair by pair.
+// Start-up benchmark: exec to the window's MapNotify (on Wayland, to sway's report of its first
+// configured and drawn surface), and resident memory once shown, for the calculator against a bare
+// FLTK window of the same size, run interleaved and compared pair by pair.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,9 +82,44 @@ long resident_kib(pid_t pid) {
     return -1;
 }
 
+// Starts the program with its output to /dev/null; -1 when it cannot.
+pid_t start(const std::string& program) {
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Memory once the window is there, and after it has had time to draw; the program is ended after.
+std::optional<Sample> finish(pid_t pid, std::optional<double> map_ms, bool exited) {
+    std::optional<Sample> sample;
+    if (map_ms) {
+        const long mapped_rss = resident_kib(pid);
+        sleep_ms(settle_ms);
+        const long rss = resident_kib(pid);
+        if (mapped_rss > 0 && rss > 0) sample = Sample{*map_ms, mapped_rss, rss};
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return sample;
+}
+
 class Bench {
 public:
-    explicit Bench(Display* display)
+    virtual ~Bench() = default;
+    virtual std::optional<Sample> run(const std::string& program) = 0;
+};
+
+class XBench : public Bench {
+public:
+    explicit XBench(Display* display)
         : display_(display), root_(DefaultRootWindow(display)),
           net_wm_pid_(XInternAtom(display, "_NET_WM_PID", False)) {
         XSetErrorHandler(ignore_x_error);
@@ -87,30 +129,14 @@ public:
         XSync(display_, False);
     }
 
-    std::optional<Sample> run(const std::string& program) {
-        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::optional<Sample> run(const std::string& program) override {
         const double start = now_ms();
-        const pid_t pid = fork();
+        const pid_t pid = ::start(program);
         if (pid < 0) return std::nullopt;
-        if (pid == 0) {
-            const int null_fd = open("/dev/null", O_WRONLY);
-            if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
-            execv(argv[0], argv);
-            _exit(127);
-        }
-        std::optional<Sample> sample;
         bool exited = false;
-        if (const std::optional<double> mapped = wait_for_map(pid, start, exited)) {
-            const long mapped_rss = resident_kib(pid);
-            sleep_ms(settle_ms);
-            const long rss = resident_kib(pid);
-            if (mapped_rss > 0 && rss > 0) sample = Sample{*mapped - start, mapped_rss, rss};
-        }
-        if (!exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        return sample;
+        std::optional<double> mapped = wait_for_map(pid, start, exited);
+        if (mapped) *mapped -= start;
+        return finish(pid, mapped, exited);
     }
 
 private:
@@ -143,6 +169,99 @@ private:
     Atom net_wm_pid_;
 };
 
+// sway's IPC (the i3 protocol): "i3-ipc", the payload's length and type as 32-bit numbers in the
+// machine's order, the payload. Subscribed to window events, it reports each new window as it is
+// mapped: once the client has answered the first configure with a drawn surface.
+class SwayBench : public Bench {
+public:
+    // Empty error() when connected and subscribed.
+    explicit SwayBench(const char* socket_path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd_ < 0 || std::strlen(socket_path) >= sizeof address.sun_path) {
+            error_ = "cannot make a socket for sway's IPC";
+            return;
+        }
+        std::strcpy(address.sun_path, socket_path);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            error_ = std::string("cannot connect to sway's IPC at ") + socket_path;
+            return;
+        }
+        const std::string subscribe = R"(["window"])";
+        std::uint32_t type = 0;
+        std::string reply;
+        if (!send_message(2, subscribe) || !read_message(type, reply, 5000) ||
+            reply.find("\"success\": true") == std::string::npos)
+            error_ = "sway did not take the subscription to window events: " + reply;
+    }
+    ~SwayBench() override {
+        if (fd_ >= 0) close(fd_);
+    }
+    const std::string& error() const { return error_; }
+
+    std::optional<Sample> run(const std::string& program) override {
+        const double start = now_ms();
+        const pid_t pid = ::start(program);
+        if (pid < 0) return std::nullopt;
+        const std::string wanted = "\"pid\": " + std::to_string(pid) + ",";
+        std::optional<double> mapped;
+        bool exited = false;
+        for (;;) {
+            const double left = start + map_timeout_ms - now_ms();
+            std::uint32_t type = 0;
+            std::string payload;
+            if (left <= 0 || !read_message(type, payload, static_cast<int>(left) + 1)) break;
+            if (type == window_event && payload.find("\"change\": \"new\"") != std::string::npos &&
+                payload.find(wanted) != std::string::npos) {
+                mapped = now_ms() - start;
+                break;
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+        }
+        return finish(pid, mapped, exited);
+    }
+
+private:
+    static constexpr std::uint32_t window_event = 0x80000003u;
+
+    bool send_message(std::uint32_t type, const std::string& payload) {
+        std::string message = "i3-ipc";
+        const std::uint32_t header[2] = {static_cast<std::uint32_t>(payload.size()), type};
+        message.append(reinterpret_cast<const char*>(header), sizeof header);
+        message += payload;
+        return write(fd_, message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    }
+    bool read_exactly(char* data, std::size_t size, int timeout_ms) {
+        const double until = now_ms() + timeout_ms;
+        while (size > 0) {
+            pollfd ready{fd_, POLLIN, 0};
+            const int wait = static_cast<int>(until - now_ms());
+            if (wait <= 0 || poll(&ready, 1, wait) <= 0) return false;
+            const ssize_t got = read(fd_, data, size);
+            if (got <= 0) return false;
+            data += got;
+            size -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    bool read_message(std::uint32_t& type, std::string& payload, int timeout_ms) {
+        char head[14];
+        if (!read_exactly(head, sizeof head, timeout_ms) || std::memcmp(head, "i3-ipc", 6) != 0) return false;
+        std::uint32_t size = 0;
+        std::memcpy(&size, head + 6, 4);
+        std::memcpy(&type, head + 10, 4);
+        payload.assign(size, '\0');
+        return size == 0 || read_exactly(payload.data(), size, 5000);
+    }
+
+    int fd_ = -1;
+    std::string error_;
+};
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -152,6 +271,12 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --wayland: the programs as Wayland clients of the sway that SWAYSOCK and WAYLAND_DISPLAY name.
+    const bool wayland = argc > 1 && std::strcmp(argv[1], "--wayland") == 0;
+    if (wayland) {
+        --argc;
+        ++argv;
+    }
     int pairs = 30;
     std::string program = BRIMLO_PROGRAM_PATH;
     std::string bare = BRIMLO_BARE_WINDOW_PATH;
@@ -161,16 +286,36 @@ int main(int argc, char** argv) {
         bare = argv[3];
     }
     if (pairs < 1 || argc == 3 || argc > 4) {
-        std::fprintf(stderr, "usage: %s [pairs [program bare-window-program]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--wayland] [pairs [program bare-window-program]]\n", argv[0]);
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-        return 2;
+    std::unique_ptr<Bench> bench_owner;
+    Display* display = nullptr;
+    if (wayland) {
+        const char* sway = std::getenv("SWAYSOCK");
+        if (sway == nullptr || std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            std::fprintf(stderr, "--wayland needs sway: SWAYSOCK and WAYLAND_DISPLAY are not both set\n");
+            return 2;
+        }
+        unsetenv("FLTK_BACKEND");
+        auto sway_bench = std::make_unique<SwayBench>(sway);
+        if (!sway_bench->error().empty()) {
+            std::fprintf(stderr, "%s\n", sway_bench->error().c_str());
+            return 2;
+        }
+        bench_owner = std::move(sway_bench);
+    } else {
+        // The programs are measured as X11 clients, also when started from a Wayland session.
+        setenv("FLTK_BACKEND", "x11", 1);
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            std::fprintf(stderr, "cannot open the X display (DISPLAY=%s)\n",
+                         std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+            return 2;
+        }
+        bench_owner = std::make_unique<XBench>(display);
     }
-    Bench bench(display);
+    Bench& bench = *bench_owner;
 
     // One untimed pair first, so both start from warm caches.
     bench.run(program);
@@ -204,10 +349,16 @@ int main(int argc, char** argv) {
         bare_kib.push_back(static_cast<double>(b->rss_kib));
         rss_ratio.push_back(static_cast<double>(p->rss_kib) / static_cast<double>(b->rss_kib));
     }
-    XCloseDisplay(display);
+    bench_owner.reset();
+    if (display != nullptr) XCloseDisplay(display);
 
-    std::printf("start-up over %d interleaved pairs (medians; ratios taken pair by pair)\n", pairs);
-    std::printf("  exec to MapNotify; VmRSS at the MapNotify and %ld ms after it, once drawn\n", settle_ms);
+    std::printf("start-up over %d interleaved pairs on %s (medians; ratios taken pair by pair)\n", pairs,
+                wayland ? "Wayland (sway)" : "X11");
+    if (wayland)
+        std::printf("  exec to sway's new-window event (first configured surface drawn); VmRSS then and %ld ms "
+                    "after, once drawn\n", settle_ms);
+    else
+        std::printf("  exec to MapNotify; VmRSS at the MapNotify and %ld ms after it, once drawn\n", settle_ms);
     std::printf("%-14s %14s %18s %18s\n", "", "time (ms)", "mapped VmRSS (KiB)", "drawn VmRSS (KiB)");
     std::printf("%-14s %14.2f %18.0f %18.0f\n", "calculator", median(program_ms), median(program_mapped_kib),
                 median(program_kib));

@@ -33,8 +33,9 @@ TEST(DesktopEntry, NamesTheProgramItsWindowClassAndItsIcon) {
     const auto keys = desktop_entry(BRIMLO_TEST_DESKTOP_FILE);
     ASSERT_FALSE(keys.empty()) << "no [Desktop Entry] in " << BRIMLO_TEST_DESKTOP_FILE;
     EXPECT_EQ(keys.at("Exec"), BRIMLO_TEST_PROGRAM_NAME);
-    // A desktop matches the running window to this entry by WM_CLASS.
+    // A desktop matches the running window to this entry by WM_CLASS on X11, by app_id on Wayland.
     EXPECT_EQ(keys.at("StartupWMClass"), ui::window_class);
+    EXPECT_STREQ(ui::app_id, BRIMLO_TEST_APP_ID);
     EXPECT_EQ(keys.at("Icon"), BRIMLO_TEST_APP_ID);
     EXPECT_EQ(keys.at("Name"), "Brimlo Data Rate Calculator");
     EXPECT_EQ(std::string(BRIMLO_TEST_DESKTOP_FILE).substr(std::string(BRIMLO_TEST_DESKTOP_FILE).rfind('/') + 1),

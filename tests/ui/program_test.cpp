@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <FL/Fl_Double_Window.H>
+#include <FL/fl_config.h>
 #include <gtest/gtest.h>
 // After the test framework: Xlib's macros (None, Bool) would break its headers.
 #include <FL/x.H>
@@ -421,7 +422,7 @@ std::string absent_display() {
     return {};
 }
 
-// Without a display the window cannot be built; one line says which display was tried, or that
+// Without a display the window cannot be built; one line says which displays were tried, or that
 // none is set, and the exit status is 1 rather than a crash or the toolkit's bare name.
 TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
     const std::string absent = absent_display();
@@ -432,6 +433,34 @@ TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
         std::vector<std::string> unset;
         std::string says;
     };
+#ifdef FLTK_USE_WAYLAND
+    // A runtime folder where no compositor listens.
+    uitest::TempDir runtime;
+    const std::string prefix = "brimlo-rate-calculator: no display to open: ";
+    const std::string either = "; the window needs a graphical session (Wayland or X11)\n";
+    const Case cases[] = {
+        {"neither set", {}, {"WAYLAND_DISPLAY", "DISPLAY", "FLTK_BACKEND"},
+         prefix + "WAYLAND_DISPLAY is not set, and DISPLAY is not set" + either},
+        {"both empty", {{"WAYLAND_DISPLAY", ""}, {"DISPLAY", ""}}, {"FLTK_BACKEND"},
+         prefix + "WAYLAND_DISPLAY is empty, and DISPLAY is empty" + either},
+        {"both name displays that do not answer",
+         {{"WAYLAND_DISPLAY", "brimlo-absent"}, {"XDG_RUNTIME_DIR", runtime.path()}, {"DISPLAY", absent}},
+         {"FLTK_BACKEND"},
+         prefix + "the Wayland display \"brimlo-absent\" cannot be opened, and the X display \"" + absent +
+             "\" cannot be opened" + either},
+        {"a Wayland display without a runtime folder", {{"WAYLAND_DISPLAY", "wayland-0"}},
+         {"XDG_RUNTIME_DIR", "DISPLAY", "FLTK_BACKEND"},
+         prefix + "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not, and DISPLAY is not set" + either},
+        {"X11 asked for", {{"FLTK_BACKEND", "x11"}, {"WAYLAND_DISPLAY", "wayland-0"}}, {"DISPLAY"},
+         prefix + "FLTK_BACKEND is x11, and DISPLAY is not set; the window needs a graphical session (X11)\n"},
+        {"Wayland asked for", {{"FLTK_BACKEND", "wayland"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         {"WAYLAND_DISPLAY"},
+         prefix + "FLTK_BACKEND is wayland, and the Wayland display \"wayland-0\" cannot be opened; "
+                  "the window needs a graphical session (Wayland)\n"},
+        {"an unknown backend", {{"FLTK_BACKEND", "gtk\x1b"}}, {},
+         "brimlo-rate-calculator: FLTK_BACKEND is \"gtk\\x1b\": it may be wayland, x11 or unset\n"},
+    };
+#else
     const Case cases[] = {
         {"DISPLAY unset", {}, {"DISPLAY"},
          "brimlo-rate-calculator: no display to open: DISPLAY is not set; "
@@ -443,6 +472,7 @@ TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
          "brimlo-rate-calculator: cannot open display \"" + absent +
              "\": the window needs a graphical (X11) session\n"},
     };
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uitest::Outcome outcome = uitest::run_to_end({{}, c.set}, c.unset);
@@ -452,6 +482,24 @@ TEST(Program, WithoutADisplaySaysWhichItTriedAndThatItNeedsAGraphicalSession) {
         EXPECT_EQ(outcome.output, c.says);
     }
 }
+
+#ifdef FLTK_USE_WAYLAND
+// A Wayland display that does not answer leaves the X11 one: the window opens there.
+TEST(Program, FallsBackToX11WhenTheWaylandDisplayDoesNotAnswer) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    uitest::TempDir runtime;
+    Program p(x, {{}, {{"WAYLAND_DISPLAY", "brimlo-absent"}, {"XDG_RUNTIME_DIR", runtime.path()}}});
+    ASSERT_TRUE(p.error().empty()) << p.error();
+    EXPECT_EQ(p.wm_name(), title);
+    const auto names = p.wm_class();
+    ASSERT_TRUE(names.has_value()) << "no WM_CLASS";
+    EXPECT_EQ(names->second, "BrimloRateCalculator");
+    p.take_focus();
+    p.key(XK_Escape);
+    EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+}
+#endif
 
 using uitest::StubOpener;
 

@@ -1,0 +1,360 @@
+"""The window as a native Wayland client under sway: identity, results, keys, the link, the scale.
+
+    window_test.py --program PATH --home-url URL [unittest arguments, e.g. WaylandWindow.test_identity]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import sway_session
+from sway_session import Session
+
+PROGRAM = None
+HOME_URL = None
+TITLE = "Brimlo Data Rate Calculator"
+APP_ID = "com.brimlo.RateCalculator"
+WIDTH, HEIGHT = 360, 595
+INITIAL = ("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes")
+HDV_1080I = ("3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GBytes")
+# Tab presses from the previous result (from Presets, which has the focus at the start) to each
+# result field: the signs before the choices are read-only fields that take the focus too.
+TABS_TO_RESULTS = (6, 6, 5)
+# The video result field's box, in window coordinates.
+VIDEO_RESULT = (80, 215, 155, 25)
+SKIP = 77
+WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/with-xvfb.sh")
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
+    LOGO_2X = sway_session.parse_ppm(f.read())
+
+
+def size_of(view, rect):
+    """A view's size by one of sway's rectangles: window_rect is the room sway gives the window,
+    geometry the size the window itself drew."""
+    return view[rect]["width"], view[rect]["height"]
+
+
+class Window:
+    """A run of the program in the session, with its sway view."""
+
+    def __init__(self, session, extra=None, unset=()):
+        self.session = session
+        self.process = session.popen([session.install(PROGRAM)], extra=extra, unset=unset, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT)
+        self.view = session.view_of(self.process.pid)
+        if self.view is None:
+            self.process.kill()
+            output = self.process.communicate()[0].decode(errors="replace")
+            raise AssertionError(f"no window of the program within 10 s; it said: {output!r}")
+
+    def move_to_corner(self):
+        """The window to the output's top left corner, where it fits whatever the scale."""
+        self.session.swaymsg(f"[pid={self.process.pid}]", "move", "absolute", "position", "0", "0")
+        time.sleep(0.2)
+        return self.refresh()
+
+    def refresh(self):
+        self.view = self.session.view_of(self.process.pid)
+        return self.view
+
+    def origin(self):
+        """Layout coordinates of the window's top-left pixel (the session draws no border)."""
+        rect, inner = self.view["rect"], self.view["window_rect"]
+        return rect["x"] + inner["x"], rect["y"] + inner["y"]
+
+    def picture(self):
+        """What the window shows, once it holds still (after 5 s, whatever it shows then)."""
+        x, y = self.origin()
+        shot = self.session.screenshot(x, y, WIDTH, HEIGHT)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            again = self.session.screenshot(x, y, WIDTH, HEIGHT)
+            if again == shot:
+                break
+            shot = again
+        return shot
+
+    def keys(self, *keys):
+        """Keys typed in one go: names as wtype knows them ("Tab", "space"), a modifier with its key
+        as "ctrl+a", a number as a pause in milliseconds. The virtual keyboard reaches the window
+        only after a moment, and the window reads a burst of keys no faster than a person types."""
+        # wtype numbers its keys from 9 in the order it first meets them, and the toolkit reads the
+        # keys numbered 10 to 19 as the digits, where they are on every real keyboard. So the digits
+        # take those numbers first, released only, which the window ignores.
+        args = ["-s", "150", "-p", "Escape", *[a for digit in "1234567890" for a in ("-p", digit)]]
+        for key in keys:
+            if isinstance(key, int):
+                args += ["-s", str(key)]
+                continue
+            modifier, _, name = key.rpartition("+")
+            args += ["-M", modifier, "-k", name, "-m", modifier] if modifier else ["-k", name]
+            args += ["-s", "40"]
+        self.session.keys(*args, "-s", "150")
+
+    def results(self):
+        """The three results as a user copies them: Tab to the field, Ctrl+A, Ctrl+C, read the clipboard."""
+        texts = []
+        for tabs in TABS_TO_RESULTS:
+            self.keys(*["Tab"] * tabs, "ctrl+a", "ctrl+c")
+            texts.append(self.session.clipboard())
+        return tuple(texts)
+
+    def exit_status(self, seconds=10):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+
+
+class SessionTest(unittest.TestCase):
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.session = Session(cls.scale)
+        except sway_session.NoTestUser as e:
+            raise unittest.SkipTest(str(e))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def start(self, extra=None, unset=()):
+        window = Window(self.session, extra, unset)
+        self.addCleanup(window.close)
+        return window
+
+    def assert_escape_exits(self, window):
+        window.keys("Escape")
+        self.assertEqual(window.exit_status(), 0, "Escape did not end the program with status 0")
+
+
+class WaylandWindow(SessionTest):
+    def test_identity(self):
+        window = self.start()
+        view = window.view
+        # A native client, not one through Xwayland, named as the desktop entry is.
+        self.assertEqual(view["shell"], "xdg_shell")
+        self.assertEqual(view["app_id"], APP_ID)
+        self.assertEqual(view["name"], TITLE)
+        self.assertEqual(size_of(view, "window_rect"), (WIDTH, HEIGHT))
+        self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+        # sway floats a window whose least and largest sizes are one. Asked to take another size,
+        # the window keeps its own: sway's frame grows around it.
+        self.assertEqual(view["type"], "floating_con")
+        pid = window.process.pid
+        self.session.swaymsg(f"[pid={pid}]", "resize", "set", "width", "500", "px", "height", "700", "px")
+        time.sleep(0.5)
+        view = window.refresh()
+        self.assertEqual(size_of(view, "window_rect"), (500, 700), "sway did not try the other size")
+        self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+        # The title bar's close button: the compositor asks the window to close.
+        self.session.swaymsg(f"[pid={pid}]", "kill")
+        self.assertEqual(window.exit_status(), 0, "asked to close, the program did not end with status 0")
+
+    def test_results_and_a_preset_picked_with_the_keys(self):
+        window = self.start()
+        self.assertEqual(window.results(), INITIAL)
+        self.assert_escape_exits(window)
+        # Anew, with the focus on Presets: Space opens its list at "NTSC 8-bit" (row 5); twelve rows
+        # down is "HDV 1080i", and Return takes it.
+        window = self.start()
+        before = window.picture()
+        window.keys("space", 300, *["Down"] * 12, "Return")
+        time.sleep(0.3)
+        self.assertNotEqual(window.picture(), before, "the pick changed nothing on screen")
+        self.assertEqual(window.results(), HDV_1080I)
+        self.assert_escape_exits(window)
+
+    def test_the_logo_opens_the_address_once(self):
+        window = self.start()
+        # The logo button comes before Presets: Shift+Tab, then Space presses it.
+        window.keys("shift+Tab", "space")
+        deadline = time.monotonic() + 10
+        while not self.session.opened() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.5)  # and no second call afterwards
+        self.assertEqual(self.session.opened(), [HOME_URL])
+        self.assert_escape_exits(window)
+
+    def test_draws_its_own_title_bar_where_the_desktop_draws_none(self):
+        plain = self.start()
+        plain.move_to_corner()
+        content = plain.picture()
+        self.assert_escape_exits(plain)
+        # As on GNOME, which draws no title bars: libdecor's own bar above the same 360 x 595.
+        window = self.start(extra={"LIBDECOR_FORCE_CSD": "1"})
+        view = window.move_to_corner()
+        width, height = size_of(view, "geometry")
+        bar = height - HEIGHT
+        self.assertEqual(width, WIDTH)
+        self.assertTrue(15 <= bar <= 50, f"a title bar {bar} pixels high")
+        keep(self.session.screenshot(0, 0, WIDTH, height), "own-title-bar")
+        self.assertEqual(self.session.screenshot(0, bar, WIDTH, HEIGHT), content,
+                         "the window below the title bar differs from the window without it")
+        _, _, pixels = self.session.screenshot(0, 0, WIDTH, bar)
+        self.assertGreater(len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))), 8, "an empty title bar")
+        self.assert_escape_exits(window)
+
+    def answer_at_the_default_name(self):
+        """The compositor answers at libwayland's default name too, as on a machine where someone's
+        session runs while another login (SSH with X forwarding) starts the program."""
+        default = os.path.join(self.session.runtime, "wayland-0")
+        if self.session.display != "wayland-0":
+            os.symlink(self.session.display, default)
+            self.addCleanup(os.unlink, default)
+
+    def test_only_a_set_wayland_display_or_fltk_backend_makes_it_a_wayland_client(self):
+        self.answer_at_the_default_name()
+        result = self.session.run([self.session.install(PROGRAM)], check=False, timeout=10,
+                                  unset=("WAYLAND_DISPLAY", "DISPLAY"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout + result.stderr,
+                         b"brimlo-rate-calculator: no display to open: WAYLAND_DISPLAY is not set, and DISPLAY "
+                         b"is not set; the window needs a graphical session (Wayland or X11)\n")
+        # Asked for by FLTK_BACKEND, the default name is taken.
+        window = self.start(extra={"FLTK_BACKEND": "wayland"}, unset=("WAYLAND_DISPLAY",))
+        self.assertEqual(window.view["app_id"], APP_ID)
+        self.assert_escape_exits(window)
+
+    def test_without_wayland_display_it_is_an_x11_client_though_a_compositor_answers(self):
+        self.answer_at_the_default_name()
+        # On an X server of its own: the window maps there, and sway gets no window of it.
+        script = ('"$1" & pid=$!; for i in $(seq 100); do xwininfo -root -tree | grep -qF "$2" && break; '
+                  'sleep 0.1; done; sleep 0.3; xwininfo -root -tree | grep -cF "$2"; echo "$pid"; '
+                  'swaymsg -r -t get_tree; kill "$pid"')
+        result = self.session.run([self.session.install(WITH_XVFB), "sh", "-c", script, "sh",
+                                   self.session.install(PROGRAM), f'"{TITLE}"'], timeout=60,
+                                  unset=("WAYLAND_DISPLAY", "FLTK_BACKEND"))
+        x_windows, pid, tree = result.stdout.decode().split("\n", 2)
+        self.assertGreaterEqual(int(x_windows), 1, "no X window of the program")
+        self.assertNotIn(f'"pid": {pid},', tree, "the program is a client of the compositor")
+
+
+def ink_rows(picture, box, scale):
+    """The rows of the box (window coordinates) holding text: pixels far darker than the field."""
+    width, _, pixels = picture
+    x0, y0, w, h = (round(v * scale) for v in box)
+    rows = []
+    for y in range(y0 + 2, y0 + h - 2):
+        for x in range(x0 + 2, x0 + w - 2):
+            at = (y * width + x) * 3
+            if sum(pixels[at:at + 3]) < 3 * 96:
+                rows.append(y)
+                break
+    return rows
+
+
+def holds(picture, part, xs, ys):
+    """Whether the picture holds the part (a PPM file's picture) with its top left at one of xs x ys."""
+    width, _, pixels = picture
+    part_width, part_height, part_pixels = part
+    row = part_width * 3
+    for y in ys:
+        for x in xs:
+            if all(pixels[((y + j) * width + x) * 3:((y + j) * width + x) * 3 + row] ==
+                   part_pixels[j * row:(j + 1) * row] for j in range(part_height)):
+                return True
+    return False
+
+
+def hard_edges(picture, box, scale):
+    """Pairs of neighbouring pixels within one scale-sized block whose brightness steps by more than
+    160 of 255: a picture enlarged from fewer pixels has none, sharp text drawn at the scale has many."""
+    width, _, pixels = picture
+    x0, y0, w, h = (round(v * scale) for v in box)
+    step = int(scale)
+    count = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0 - x0 % step, x0 + w, step):
+            at = (y * width + x) * 3
+            a = sum(pixels[at:at + 3]) // 3
+            b = sum(pixels[at + 3:at + 6]) // 3
+            count += abs(a - b) > 160
+    return count
+
+
+def logo_at_2(shot):
+    """The logo's rendering for twice the size, pixel for pixel, where the 1x logo would be
+    (centred on its button), give or take a pixel."""
+    return holds(shot, LOGO_2X, range(96, 105), range(18, 25))
+
+
+def drawn_for_2(shot):
+    return shot[:2] == (2 * WIDTH, 2 * HEIGHT) and hard_edges(shot, VIDEO_RESULT, 2) > 40 and logo_at_2(shot)
+
+
+class WaylandScale(SessionTest):
+    def test_follows_the_output_scale_with_sharp_text(self):
+        window = self.start()
+        window.move_to_corner()
+        one = window.picture()
+        self.assertEqual(one[:2], (WIDTH, HEIGHT))
+        keep(one, "scale-1")
+        height_1 = len(ink_rows(one, VIDEO_RESULT, 1))
+        self.assertGreater(height_1, 6, "no text in the video result")
+        for scale in (2, 1.5):
+            with self.subTest(scale=scale):
+                self.session.swaymsg("output", sway_session.OUTPUT, "scale", str(scale))
+                time.sleep(0.5)
+                view = window.move_to_corner()
+                # The same size in logical pixels, the pixels of the scale on screen.
+                self.assertEqual(size_of(view, "geometry"), (WIDTH, HEIGHT))
+                # Until the window has drawn itself anew, sway shows its old picture enlarged.
+                deadline = time.monotonic() + 10
+                shot = window.picture()
+                while scale == 2 and not drawn_for_2(shot) and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                    shot = window.picture()
+                # sway takes whole pixels, rounding a half up.
+                self.assertEqual(shot[:2], (int(WIDTH * scale + 0.5), int(HEIGHT * scale + 0.5)))
+                keep(shot, f"scale-{scale}")
+                # Text drawn at the scale: as many times taller as the scale says.
+                ratio = len(ink_rows(shot, VIDEO_RESULT, scale)) / height_1
+                self.assertAlmostEqual(ratio, scale, delta=0.25)
+                if scale == 2:
+                    self.assertGreater(hard_edges(shot, VIDEO_RESULT, 2), 40,
+                                       "the text at scale 2 is the picture at scale 1 enlarged")
+                    self.assertTrue(logo_at_2(shot), "the logo at scale 2 is not its 2x rendering")
+        self.assert_escape_exits(window)
+
+
+PICTURES = None
+
+
+def keep(picture, name):
+    """The picture as a PPM file for people to look at, when --pictures names a folder."""
+    if PICTURES is None:
+        return
+    width, height, pixels = picture
+    with open(f"{PICTURES}/wayland-{name}.ppm", "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (width, height) + pixels)
+
+
+def main():
+    global PROGRAM, HOME_URL, PICTURES
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--home-url", required=True)
+    parser.add_argument("--pictures")
+    options, rest = parser.parse_known_args()
+    PROGRAM, HOME_URL, PICTURES = options.program, options.home_url, options.pictures
+    result = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2).result
+    if not result.wasSuccessful():
+        return 1
+    return SKIP if result.skipped and not result.testsRun - len(result.skipped) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
