@@ -58,4 +58,28 @@ inline Run parser_error(Args args, const std::string& message) {
     return {std::move(args), 2, "", "brimlo-rate: " + message + "\nTry 'brimlo-rate --help' for more information.\n"};
 }
 
+// Texts of one option that must read as one value: each gives, in CSV, exactly what the first gives.
+struct Spellings {
+    const char* option;
+    std::vector<std::string> texts;
+};
+
+inline void expect_same_as_the_first(const std::vector<Spellings>& groups) {
+    std::vector<Args> arg_lists;
+    for (const Spellings& g : groups)
+        for (const std::string& text : g.texts) arg_lists.push_back({g.option, text, "--format", "csv"});
+    const std::vector<Result> runs = run_programs(arg_lists);
+    std::size_t at = 0;
+    for (const Spellings& g : groups) {
+        const Result& first = runs[at];
+        ASSERT_EQ(first.status, 0) << first.err;
+        for (const std::string& text : g.texts) {
+            SCOPED_TRACE(std::string(g.option) + " " + text);
+            EXPECT_EQ(runs[at].status, 0) << runs[at].err;
+            EXPECT_EQ(runs[at].out, first.out);
+            ++at;
+        }
+    }
+}
+
 }  // namespace cli_test

@@ -17,6 +17,7 @@ using cli_test::run_programs;
 using cli_test::Args;
 using cli_test::Run;
 using cli_test::expect_runs;
+using cli_test::expect_same_as_the_first;
 using cli_test::shown;
 using cli_test::three;
 using cli_test::usage_error;
@@ -69,11 +70,7 @@ TEST(SampleRate, BareNumbersBelowAThousandAreLabelsOrRefused) {
 // Numbers compare as numbers in every spelling, and spaces never count but between two numbers:
 // each text reads as the label beside it, with the label's totals.
 TEST(Labels, EverySpellingOfTheSameLabelGivesTheSameTotals) {
-    struct Spellings {
-        const char* option;
-        std::vector<std::string> texts;  // the label first
-    };
-    const std::vector<Spellings> groups{
+    expect_same_as_the_first({  // the label first
         {"--frame-rate", {"23.98 fps", "23.980", "2.398e1", "2398E-2", ".2398e2", "23.98fps"}},
         {"--frame-rate", {"15.00 fps", "15", "1.5e1", "015.0"}},
         {"--preset", {"PAL  DV25", "PALDV25", "pal dv25", "PAL DV 25"}},
@@ -85,22 +82,7 @@ TEST(Labels, EverySpellingOfTheSameLabelGivesTheSameTotals) {
         {"--channels", {"16", "16.0", "1.6e1"}},
         {"--sample-size", {"24", "2.4e1", "24.00"}},
         {"--time", {"15 minutes", "15minutes", "1.5e1"}},
-    };
-    std::vector<Args> arg_lists;
-    for (const Spellings& g : groups)
-        for (const std::string& text : g.texts) arg_lists.push_back({g.option, text, "--format", "csv"});
-    const std::vector<Result> runs = run_programs(arg_lists);
-    std::size_t at = 0;
-    for (const Spellings& g : groups) {
-        const Result& label = runs[at];
-        ASSERT_EQ(label.status, 0) << label.err;
-        for (const std::string& text : g.texts) {
-            SCOPED_TRACE(std::string(g.option) + " " + text);
-            EXPECT_EQ(runs[at].status, 0) << runs[at].err;
-            EXPECT_EQ(runs[at].out, label.out);
-            ++at;
-        }
-    }
+    });
     // Spaces still keep two numbers apart, and a number that equals no row is a free value.
     expect_runs({
         {{"--frame-rate", "2.398e2"}, 0, three("167.82 MBytes/sec", "192.00 KBytes/sec", "604.85 GBytes"), ""},

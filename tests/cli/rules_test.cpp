@@ -20,6 +20,7 @@ using cli_test::Result;
 using cli_test::run_programs;
 using cli_test::Args;
 using cli_test::expect_runs;
+using cli_test::expect_same_as_the_first;
 using cli_test::shown;
 using cli_test::three;
 using cli_test::usage_error;
@@ -30,11 +31,7 @@ const std::string initial = three("20.97 MBytes/sec", "192.00 KBytes/sec", "76.2
 
 // A whole number is that number in every spelling a decimal takes, a row's or not, as labels compare numbers.
 TEST(WholeNumbers, EverySpellingIsTheSameNumber) {
-    struct Spellings {
-        const char* option;
-        std::vector<std::string> texts;  // the plain whole number first
-    };
-    const std::vector<Spellings> groups{
+    expect_same_as_the_first({  // the plain whole number first
         {"--channels", {"3", "3.0", "3e0", "30e-1", "0.3E+1", "3.000"}},
         {"--channels", {"2", "2.0", "2e0"}},
         {"--channels", {"0", "0.0", "0e5", "0.000e-3"}},
@@ -42,22 +39,7 @@ TEST(WholeNumbers, EverySpellingIsTheSameNumber) {
         {"--sample-size", {"16", "16.0", "1.6e1"}},
         {"--frame-size", {"3840x2160", "3840.0x2160", "3.84e3x2160", "3840x2.16e3", "3840.00 x 2160.0", "38400e-1X2160"}},
         {"--frame-size", {"1920x1080", "1920.0x1080", "1.92e3x1.08e3"}},
-    };
-    std::vector<Args> arg_lists;
-    for (const Spellings& g : groups)
-        for (const std::string& text : g.texts) arg_lists.push_back({g.option, text, "--format", "csv"});
-    const std::vector<Result> runs = run_programs(arg_lists);
-    std::size_t at = 0;
-    for (const Spellings& g : groups) {
-        const Result& plain = runs[at];
-        ASSERT_EQ(plain.status, 0) << plain.err;
-        for (const std::string& text : g.texts) {
-            SCOPED_TRACE(std::string(g.option) + " " + text);
-            EXPECT_EQ(runs[at].status, 0) << runs[at].err;
-            EXPECT_EQ(runs[at].out, plain.out);
-            ++at;
-        }
-    }
+    });
     const std::string whole_pixels = "or WxH in whole pixels, such as 3840x2160";
     expect_runs({
         // 3 x 2 x 48000 bytes per second of audio; 10 bits take 2 bytes, as 16 do; 2 x 29.97 x 8294400 of video.

@@ -24,6 +24,7 @@
 
 #include "resources/pixels.h"
 #include "tests/ui/fixed_size.h"
+#include "tests/ui/scaled_logo.h"
 #include "tests/ui/x_harness.h"
 #include "tests/ui/x_program.h"
 
@@ -296,18 +297,7 @@ TEST(Program, OnAScaledDisplayIsScaledWithTheLogoAndRulesDrawnForThatScale) {
         const Screenshot& s = *shot;
 
         // The rendering, where the 1x logo would be, give or take a pixel.
-        bool found = false;
-        const int ox0 = static_cast<int>(49 * scale), oy0 = static_cast<int>(9 * scale);
-        for (int oy = oy0; oy <= oy0 + static_cast<int>(2 * scale) + 1 && !found; ++oy)
-            for (int ox = ox0; ox <= ox0 + static_cast<int>(2 * scale) + 1 && !found; ++ox) {
-                bool same = true;
-                for (int y = 0; y < logo.height && same; ++y)
-                    for (int px = 0; px < logo.width && same; ++px) {
-                        const unsigned char* a = logo.pixels + (y * logo.width + px) * 3;
-                        same = s.at(ox + px, oy + y) == Rgb{a[0], a[1], a[2]};
-                    }
-                found = same;
-            }
+        const bool found = uitest::shows_scaled_logo(s, logo);
         EXPECT_TRUE(found) << "the logo is not its " << logo.width << " x " << logo.height << " rendering";
 
         // Each rule: black along its length, as many device rows thick as its window row covers

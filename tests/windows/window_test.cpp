@@ -21,6 +21,7 @@
 
 #include "resources/pixels.h"
 #include "tests/ui/fixed_size.h"
+#include "tests/ui/scaled_logo.h"
 #include "tests/ui/x_program.h"
 
 namespace {
@@ -377,18 +378,7 @@ TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) 
         ASSERT_TRUE(shot.has_value()) << "the window was not drawn";
         if (dpi == 192) keep_picture(*shot, BRIMLO_TEST_SCREENSHOT_192);
         expect_results_fit(*shot, scale);
-        bool found = false;
-        const int ox0 = static_cast<int>(49 * scale), oy0 = static_cast<int>(9 * scale);
-        for (int oy = oy0; oy <= oy0 + static_cast<int>(2 * scale) + 1 && !found; ++oy)
-            for (int ox = ox0; ox <= ox0 + static_cast<int>(2 * scale) + 1 && !found; ++ox) {
-                bool same = true;
-                for (int y = 0; y < logo.height && same; ++y)
-                    for (int px = 0; px < logo.width && same; ++px) {
-                        const unsigned char* a = logo.pixels + (y * logo.width + px) * 3;
-                        same = shot->at(ox + px, oy + y) == uitest::Rgb{a[0], a[1], a[2]};
-                    }
-                found = same;
-            }
+        const bool found = uitest::shows_scaled_logo(*shot, logo);
         EXPECT_TRUE(found) << "the logo is not its " << logo.width << " x " << logo.height << " rendering";
         p.take_focus();
         EXPECT_EQ(copied_results(x, p, scale), initial_texts);
