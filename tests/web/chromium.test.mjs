@@ -232,11 +232,13 @@ describe('the address', () => {
     assert.equal(await note(), null);
     // Not defined at this frame size: the program's message, under the compression.
     await page.selectOption('#compression', 'codec:AVC-Intra 100');
+    await page.waitForFunction(() => location.hash.includes('codec=AVC-Intra+100'));
     s = await state(page);
     assert.equal(s.outputs['video-rate'], '—');
     assert.equal(s.messages['compression-message'], (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=AVC-Intra 100'])).message);
     // A label of the table takes the codec's place.
     await page.selectOption('#compression', '8-bit YUV');
+    await page.waitForFunction(() => !location.hash.includes('codec='));
     s = await state(page);
     assert.ok(!s.hash.includes('codec='), s.hash);
     assert.equal(s.outputs['video-rate'], '414.72 MBytes/sec');
