@@ -90,6 +90,12 @@ pid_t start_program(const Launch& launch, const std::vector<std::string>& unset,
     return pid;
 }
 
+std::string describe_status(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
 }  // namespace
 
 double seconds_now() {
@@ -182,7 +188,7 @@ Program::Program(XClient& x, const Launch& launch) : x_(x) {
         }
         if (window_ != 0) break;
         if (!running()) {
-            error_ = "the program ended before showing its window";
+            error_ = "the program ended before showing its window (" + describe_status(end_status_) + ")";
             break;
         }
         fd_set fds;
@@ -426,6 +432,7 @@ bool Program::running() {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
         reaped_ = true;
+        end_status_ = status;
         return false;
     }
     return true;

@@ -132,6 +132,7 @@ private:
     std::string error_;
     pid_t pid_ = -1;
     bool reaped_ = false;
+    int end_status_ = 0;
     Window window_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,6 +54,19 @@ const Texts hdv_1080i_texts{"3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GByte
 // The program is started as `wine-run.sh PROGRAM.exe`, which becomes the Wine process itself.
 Launch start(std::vector<std::pair<std::string, std::string>> environment = {}) {
     return {{BRIMLO_TEST_WINDOWS_PROGRAM}, std::move(environment)};
+}
+
+// Under Wine a start has, once in some hundreds, ended at once without a window or a word (seen once in
+// CI, not in 250 starts here, under load or not). Such a start is tried once more, and the log says so;
+// a program that cannot start still fails.
+Program& started(std::optional<Program>& slot, XClient& x, const Launch& launch) {
+    slot.emplace(x, launch);
+    if (slot->error().rfind("the program ended before showing its window", 0) == 0) {
+        std::cerr << "under Wine: " << slot->error() << "; started once more\n";
+        slot.reset();
+        slot.emplace(x, launch);
+    }
+    return *slot;
 }
 
 void settle(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
@@ -260,7 +274,8 @@ void expect_results_fit(const uitest::Screenshot& shot, double scale) {
 TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
-    Program p(x, start());
+    std::optional<Program> run;
+    Program& p = started(run, x, start());
     ASSERT_TRUE(p.error().empty()) << p.error();
 
     EXPECT_EQ(p.wm_name(), title);
@@ -293,7 +308,8 @@ TEST(WindowsWindow, ShowsTheResultsAndAPresetPickedWithTheKeysChangesThemThenEsc
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
     {
-        Program p(x, start());
+        std::optional<Program> run;
+        Program& p = started(run, x, start());
         ASSERT_TRUE(p.error().empty()) << p.error();
         ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
         p.take_focus();
@@ -304,7 +320,8 @@ TEST(WindowsWindow, ShowsTheResultsAndAPresetPickedWithTheKeysChangesThemThenEsc
     }
     // A new start has the keyboard focus on Presets: Space opens its list, "NTSC 8-bit" (row 5)
     // is highlighted, twelve rows down is "HDV 1080i".
-    Program p(x, start());
+    std::optional<Program> run;
+    Program& p = started(run, x, start());
     ASSERT_TRUE(p.error().empty()) << p.error();
     const std::optional<uitest::Screenshot> untouched = p.capture_settled();
     ASSERT_TRUE(untouched.has_value()) << "the window was not drawn";
@@ -326,7 +343,8 @@ TEST(WindowsWindow, AClickOnTheLogoOpensTheMakersAddressOnce) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
     StubOpener opener;
-    Program p(x, start({{"PATH", opener.path_variable()}}));
+    std::optional<Program> run;
+    Program& p = started(run, x, start({{"PATH", opener.path_variable()}}));
     ASSERT_TRUE(p.error().empty()) << p.error();
     ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
     p.click(logo_x, logo_y);
@@ -371,7 +389,8 @@ TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) 
         const double scale = logo.scale;
         WineDpi display_dpi(dpi);
         ASSERT_TRUE(display_dpi.ok()) << "could not set the DPI in the Wine prefix";
-        Program p(x, start());
+        std::optional<Program> run;
+        Program& p = started(run, x, start());
         ASSERT_TRUE(p.error().empty()) << p.error();
         uitest::expect_fixed_size(p, scale);
         const std::optional<uitest::Screenshot> shot = p.capture_settled();
