@@ -1,6 +1,7 @@
 // Start-up benchmark: exec to the window's MapNotify (on Wayland, to sway's report of its first
 // configured and drawn surface), and resident memory once shown, for the calculator against a bare
-// FLTK window of the same size, run interleaved and compared pair by pair.
+// FLTK window of the same size and that window with one line of text, run interleaved, compared round
+// by round.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -277,16 +278,19 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    int pairs = 30;
+    int rounds = 30;
     std::string program = BRIMLO_PROGRAM_PATH;
     std::string bare = BRIMLO_BARE_WINDOW_PATH;
-    if (argc > 1) pairs = std::atoi(argv[1]);
-    if (argc > 3) {
+    std::string text = BRIMLO_TEXT_WINDOW_PATH;
+    if (argc > 1) rounds = std::atoi(argv[1]);
+    if (argc > 4) {
         program = argv[2];
         bare = argv[3];
+        text = argv[4];
     }
-    if (pairs < 1 || argc == 3 || argc > 4) {
-        std::fprintf(stderr, "usage: %s [--wayland] [pairs [program bare-window-program]]\n", argv[0]);
+    if (rounds < 1 || argc == 3 || argc == 4 || argc > 5) {
+        std::fprintf(stderr, "usage: %s [--wayland] [rounds [program bare-window-program text-window-program]]\n",
+                     argv[0]);
         return 2;
     }
     std::unique_ptr<Bench> bench_owner;
@@ -317,54 +321,70 @@ int main(int argc, char** argv) {
     }
     Bench& bench = *bench_owner;
 
-    // One untimed pair first, so both start from warm caches.
-    bench.run(program);
-    bench.run(bare);
+    // One untimed round first, so all start from warm caches.
+    const std::string* const programs[] = {&program, &bare, &text};
+    for (const std::string* p : programs) bench.run(*p);
 
-    std::vector<double> program_ms, bare_ms, time_ratio;
-    std::vector<double> program_mapped_kib, bare_mapped_kib, mapped_rss_ratio;
-    std::vector<double> program_kib, bare_kib, rss_ratio;
-    for (int i = 0; i < pairs; ++i) {
-        // Alternating the order within a pair cancels any advantage of going first.
-        std::optional<Sample> p, b;
-        if (i % 2 == 0) {
-            p = bench.run(program);
-            b = bench.run(bare);
-        } else {
-            b = bench.run(bare);
-            p = bench.run(program);
+    // Each round runs the three in turn, starting with a different one each time, so that none gains
+    // by going first; the ratios are taken within a round.
+    std::vector<Sample> samples[3];
+    for (int i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + k) % 3;
+            const std::optional<Sample> sample = bench.run(*programs[which]);
+            if (!sample) {
+                std::fprintf(stderr, "round %d: no window mapped within %d ms (%s)\n", i + 1, map_timeout_ms,
+                             programs[which]->c_str());
+                return 1;
+            }
+            samples[which].push_back(*sample);
         }
-        if (!p || !b) {
-            std::fprintf(stderr, "pair %d: no window mapped within %d ms (%s)\n", i + 1, map_timeout_ms,
-                         !p ? program.c_str() : bare.c_str());
-            return 1;
-        }
-        program_ms.push_back(p->map_ms);
-        bare_ms.push_back(b->map_ms);
-        time_ratio.push_back(p->map_ms / b->map_ms);
-        program_mapped_kib.push_back(static_cast<double>(p->mapped_rss_kib));
-        bare_mapped_kib.push_back(static_cast<double>(b->mapped_rss_kib));
-        mapped_rss_ratio.push_back(static_cast<double>(p->mapped_rss_kib) / static_cast<double>(b->mapped_rss_kib));
-        program_kib.push_back(static_cast<double>(p->rss_kib));
-        bare_kib.push_back(static_cast<double>(b->rss_kib));
-        rss_ratio.push_back(static_cast<double>(p->rss_kib) / static_cast<double>(b->rss_kib));
     }
     bench_owner.reset();
     if (display != nullptr) XCloseDisplay(display);
 
-    std::printf("start-up over %d interleaved pairs on %s (medians; ratios taken pair by pair)\n", pairs,
+    using Field = double (*)(const Sample&);
+    const Field fields[] = {
+        [](const Sample& s) { return s.map_ms; },
+        [](const Sample& s) { return static_cast<double>(s.mapped_rss_kib); },
+        [](const Sample& s) { return static_cast<double>(s.rss_kib); },
+    };
+    const auto medians = [&](int which) {
+        std::vector<double> m;
+        for (const Field f : fields) {
+            std::vector<double> values;
+            for (const Sample& s : samples[which]) values.push_back(f(s));
+            m.push_back(median(values));
+        }
+        return m;
+    };
+    const auto ratios = [&](int floor) {
+        std::vector<double> m;
+        for (const Field f : fields) {
+            std::vector<double> values;
+            for (std::size_t i = 0; i < samples[0].size(); ++i)
+                values.push_back(f(samples[0][i]) / f(samples[floor][i]));
+            m.push_back(median(values));
+        }
+        return m;
+    };
+
+    std::printf("start-up over %d interleaved rounds on %s (medians; ratios taken round by round)\n", rounds,
                 wayland ? "Wayland (sway)" : "X11");
     if (wayland)
         std::printf("  exec to sway's new-window event (first configured surface drawn); VmRSS then and %ld ms "
                     "after, once drawn\n", settle_ms);
     else
         std::printf("  exec to MapNotify; VmRSS at the MapNotify and %ld ms after it, once drawn\n", settle_ms);
-    std::printf("%-14s %14s %18s %18s\n", "", "time (ms)", "mapped VmRSS (KiB)", "drawn VmRSS (KiB)");
-    std::printf("%-14s %14.2f %18.0f %18.0f\n", "calculator", median(program_ms), median(program_mapped_kib),
-                median(program_kib));
-    std::printf("%-14s %14.2f %18.0f %18.0f\n", "bare window", median(bare_ms), median(bare_mapped_kib),
-                median(bare_kib));
-    std::printf("%-14s %14.3f %18.3f %18.3f\n", "ratio", median(time_ratio), median(mapped_rss_ratio),
-                median(rss_ratio));
+    std::printf("  floors: a bare window of the same size and toolkit, and that window with one line of text\n");
+    std::printf("%-22s %12s %18s %18s\n", "", "time (ms)", "mapped VmRSS (KiB)", "drawn VmRSS (KiB)");
+    const char* const names[] = {"calculator", "bare window", "one line of text"};
+    for (int which = 0; which < 3; ++which) {
+        const std::vector<double> m = medians(which);
+        std::printf("%-22s %12.2f %18.0f %18.0f\n", names[which], m[0], m[1], m[2]);
+    }
+    const std::vector<double> to_bare = ratios(1), to_text = ratios(2);
+    std::printf("%-22s %12.3f %18.3f %18.3f\n", "ratio to bare window", to_bare[0], to_bare[1], to_bare[2]);
+    std::printf("%-22s %12.3f %18.3f %18.3f\n", "ratio to one line", to_text[0], to_text[1], to_text[2]);
     return 0;
 }
