@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/exact/ieee.h"
+#include "calc/listing.h"
 
 namespace calc {
 namespace {
@@ -245,21 +246,11 @@ bool in_range(Raster r) { return r.width >= 1 && r.height >= 1 && r.width <= lar
 
 CodecFigure per_frame(std::uint64_t bytes) { return {true, false, bytes}; }
 
-// "23.976, 25 and 29.97": the items joined as a sentence lists them.
-std::string listed(const std::vector<std::string>& items) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
-        out += items[i];
-    }
-    return out;
-}
-
-std::string raster_text(std::uint32_t w, std::uint32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
-
-std::string side_limit() { return raster_text(largest_codec_side, largest_codec_side); }
+std::string side_limit() { return raster_text({largest_codec_side, largest_codec_side}); }
 
 }  // namespace
+
+std::string raster_text(Raster r) { return std::to_string(r.width) + "x" + std::to_string(r.height); }
 
 CodecFigure codec_figure(const Codec& c, Raster r, float frame_rate) {
     if (!in_range(r)) return {};
@@ -296,14 +287,14 @@ float codec_video_rate(const CodecFigure& figure, float frame_rate) {
 std::string codec_defined_at(const Codec& c) {
     switch (c.rule) {
     case R::fixed:
-    case R::stream: return raster_text(c.width, c.height) + ", " + c.scan + ", at any frame rate";
+    case R::stream: return raster_text({c.width, c.height}) + ", " + c.scan + ", at any frame rate";
     case R::formats: {
         // Each raster in table order, with its frame rates.
         std::vector<std::string> rasters;
         std::vector<std::vector<std::string>> rates;
         for (const CodecFormat& f : codec_format_table) {
             if (f.set != c.formats) continue;
-            const std::string raster = raster_text(f.width, f.height);
+            const std::string raster = raster_text({f.width, f.height});
             if (rasters.empty() || rasters.back() != raster) {
                 rasters.push_back(raster);
                 rates.emplace_back();
@@ -318,7 +309,7 @@ std::string codec_defined_at(const Codec& c) {
         return out;
     }
     case R::dnxhr:
-        return "any raster from " + raster_text(dnxhr_least_width, dnxhr_least_height) + " to " + side_limit() +
+        return "any raster from " + raster_text({dnxhr_least_width, dnxhr_least_height}) + " to " + side_limit() +
                ", progressive, at any frame rate";
     case R::lines:
         return std::string(c.even_width ? "any raster of an even width" : "any raster") + " up to " + side_limit() +
@@ -355,6 +346,10 @@ std::string codec_estimate_basis(const Codec& c) {
            " at 1920x1080 and 29.97 fps" + (std::string(c.name).find("4444") != std::string::npos ? " (without alpha)" : "") +
            ", scaled by the count of 16x16 macroblocks and by the frame rate";
 }
+
+const char* codec_figure_word(const Codec& c) { return c.exact ? "exact" : "estimate"; }
+
+std::string codec_basis(const Codec& c) { return c.exact ? codec_rule_text(c) : codec_estimate_basis(c); }
 
 std::string codec_estimate_note(const Codec& c) {
     if (c.exact) return {};

@@ -85,6 +85,9 @@ struct CodecFigure {
 };
 CodecFigure codec_figure(const Codec& codec, Raster raster, float frame_rate);
 
+// "1920x1080".
+std::string raster_text(Raster raster);
+
 // The video rate of a figure, as stored: bytes per frame x frames per second
 // (the frame rate's float widened), one correctly rounded double product,
 // rounded to the nearest float; a stream's bytes per second rounded to a float.
@@ -100,6 +103,12 @@ std::string codec_rule_text(const Codec& codec);
 
 // What an estimate rests on, in a sentence; empty for an exact entry.
 std::string codec_estimate_basis(const Codec& codec);
+
+// "exact" or "estimate", as the outputs' figure fields say.
+const char* codec_figure_word(const Codec& codec);
+
+// The basis the outputs give: for an exact entry its rule, for an estimate what it rests on.
+std::string codec_basis(const Codec& codec);
 
 // The note every front end shows beside an estimated video rate: "Video rate
 // is an estimate: " and the basis, with a full stop; empty for an exact entry.

@@ -84,12 +84,6 @@ std::string total_heading(const Request& r) {
 
 std::string fits_heading(const std::string& capacity_text) { return heading("Fits in", capacity_text); }
 
-const char* figure_word(const calc::Codec& codec) { return codec.exact ? "exact" : "estimate"; }
-
-std::string codec_basis(const calc::Codec& codec) {
-    return codec.exact ? calc::codec_rule_text(codec) : calc::codec_estimate_basis(codec);
-}
-
 // A stream has no frame size: the field is empty.
 std::string frame_bytes(const calc::CodecFigure& figure) {
     return figure.per_second ? std::string() : std::to_string(figure.bytes);
@@ -152,7 +146,8 @@ std::string render_answer(const Request& r, const Answer& a) {
         if (r.codec) {
             const calc::Codec& codec = calc::codec_at(r.codec->codec);
             head.insert(head.end(), {"codec", "frame_bytes", "figure", "basis"});
-            row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), figure_word(codec), codec_basis(codec)});
+            row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), calc::codec_figure_word(codec),
+                                   calc::codec_basis(codec)});
         }
         return csv_line(head) + csv_line(row);
     }
@@ -207,7 +202,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
-            cells.back().push_back(figure_word(codec));
+            cells.back().push_back(calc::codec_figure_word(codec));
             if (!codec.exact) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
         }
         return aligned(cells) + (notes.empty() ? "" : "\nEstimates:\n" + notes);
@@ -222,8 +217,8 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             std::vector<std::string> fields{codec.name,
                                             calc::family_name(codec.family),
                                             frame_bytes(row.figure),
-                                            figure_word(codec),
-                                            codec_basis(codec),
+                                            calc::codec_figure_word(codec),
+                                            calc::codec_basis(codec),
                                             row.answer.texts.video_rate,
                                             csv_number(row.answer.quantities.video_rate),
                                             row.answer.texts.storage_total,
@@ -249,7 +244,7 @@ std::string codec_list() {
         out += std::string("  family:     ") + calc::family_name(codec.family) + "\n";
         out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
         out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
-        out += std::string("  figure:     ") + figure_word(codec) +
+        out += std::string("  figure:     ") + calc::codec_figure_word(codec) +
                (codec.exact ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
         out += std::string("  source:     ") + codec.source + "\n";
         std::string aliases;

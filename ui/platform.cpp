@@ -60,10 +60,8 @@ const char* variable(const char* name) {
 // Why a display named by the variable was not taken: "DISPLAY is not set", "... is empty", or
 // that the display it names does not answer.
 std::string why_not(const char* name, const char* kind, const char* fallback) {
-    const char* value = std::getenv(name);
-    if ((value == nullptr || *value == '\0') && fallback == nullptr)
-        return std::string(name) + (value == nullptr ? " is not set" : " is empty");
-    const char* shown = value != nullptr && *value != '\0' ? value : fallback;
+    const char* shown = variable(name) != nullptr ? variable(name) : fallback;
+    if (shown == nullptr) return std::string(name) + (std::getenv(name) == nullptr ? " is not set" : " is empty");
     return std::string("the ") + kind + " display " + calc::quoted(shown) + " cannot be opened";
 }
 

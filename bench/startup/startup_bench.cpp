@@ -322,8 +322,8 @@ int main(int argc, char** argv) {
     Bench& bench = *bench_owner;
 
     // One untimed round first, so all start from warm caches.
-    const std::string* const programs[] = {&program, &bare, &text};
-    for (const std::string* p : programs) bench.run(*p);
+    const std::string programs[] = {program, bare, text};
+    for (const std::string& p : programs) bench.run(p);
 
     // Each round runs the three in turn, starting with a different one each time, so that none gains
     // by going first; the ratios are taken within a round.
@@ -331,10 +331,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 3; ++k) {
             const int which = (i + k) % 3;
-            const std::optional<Sample> sample = bench.run(*programs[which]);
+            const std::optional<Sample> sample = bench.run(programs[which]);
             if (!sample) {
                 std::fprintf(stderr, "round %d: no window mapped within %d ms (%s)\n", i + 1, map_timeout_ms,
-                             programs[which]->c_str());
+                             programs[which].c_str());
                 return 1;
             }
             samples[which].push_back(*sample);

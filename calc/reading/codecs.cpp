@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/exact/exact_number.h"
+#include "calc/listing.h"
 #include "calc/reading/phrases.h"
 #include "calc/tables.h"
 
@@ -50,12 +51,9 @@ std::vector<std::size_t> codecs_of(const std::vector<int>& rows) {
 }
 
 std::string name_list(const std::vector<std::size_t>& codecs) {
-    std::string out;
-    for (std::size_t i = 0; i < codecs.size(); ++i) {
-        if (i > 0) out += i + 1 == codecs.size() ? " and " : ", ";
-        out += quoted(codec_at(codecs[i]).name);
-    }
-    return out;
+    std::vector<std::string> quoted_names;
+    for (const std::size_t c : codecs) quoted_names.push_back(quoted(codec_at(c).name));
+    return listed(quoted_names);
 }
 
 std::optional<std::uint32_t> side(const ExactNumber& whole) {
@@ -72,10 +70,7 @@ Reading<std::size_t> read_codec(std::string_view text) {
     if (text.size() > longest_value) return failed_reading<std::size_t>("codec", text, true, too_long(text));
     const LabelMatch match = names().index.match(text);
     const std::vector<std::size_t> found =
-        codecs_of(match.kind == LabelMatch::Kind::none ? match.candidates
-                                                       : match.kind == LabelMatch::Kind::row
-                                                             ? std::vector<int>{match.row}
-                                                             : match.candidates);
+        codecs_of(match.kind == LabelMatch::Kind::row ? std::vector<int>{match.row} : match.candidates);
     if (match.kind != LabelMatch::Kind::none && found.size() == 1) {
         Reading<std::size_t> r;
         r.value = found.front();

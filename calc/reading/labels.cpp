@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/exact/exact_number.h"
+#include "calc/listing.h"
 #include "calc/reading/phrases.h"
 #include "calc/reading/reading.h"
 
@@ -322,12 +324,9 @@ std::string length_refusal(std::string_view text) {
 
 std::string label_list(Table table, const std::vector<int>& rows) {
     const TableInfo& info = table_info(table);
-    std::string out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) out += i + 1 == rows.size() ? " and " : ", ";
-        out += quoted(info.rows[rows[i]].label);
-    }
-    return out;
+    std::vector<std::string> labels;
+    for (const int row : rows) labels.push_back(quoted(info.rows[row].label));
+    return listed(labels);
 }
 
 }  // namespace calc

@@ -203,9 +203,8 @@ std::string frame_rate_words(const InputReading& frame_rate) {
 std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request& r) {
     const std::optional<Raster> raster = raster_of(r.frame_size.row, r.frame_size.free_text);
     if (!raster)
-        return unreadable(Field::frame_size, "frame size " + quoted(r.frame_size.free_text) +
-                                                 ": beyond " + std::to_string(largest_codec_side) + "x" +
-                                                 std::to_string(largest_codec_side) +
+        return unreadable(Field::frame_size, "frame size " + quoted(r.frame_size.free_text) + ": beyond " +
+                                                 raster_text({largest_codec_side, largest_codec_side}) +
                                                  ", the largest raster a codec of the catalogue writes");
     r.raster = *raster;
     if (r.codecs) return std::nullopt;
@@ -215,10 +214,9 @@ std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request&
     const CodecFigure figure = codec_figure(codec, *raster, r.frame_rate.value);
     if (!figure.defined)
         return unreadable(Field::codec, "codec " + quoted(codec.name) + " is not defined at " +
-                                            std::to_string(raster->width) + "x" + std::to_string(raster->height) +
-                                            " and " + frame_rate_words(r.frame_rate) + "; it is defined at " +
-                                            codec_defined_at(codec));
-    r.codec = CodecReading{*named.value, *raster, figure};
+                                            raster_text(*raster) + " and " + frame_rate_words(r.frame_rate) +
+                                            "; it is defined at " + codec_defined_at(codec));
+    r.codec = CodecReading{*named.value, figure};
     r.compression = row_reading("compression", Table::compression, -1);
     r.compression.given = true;
     r.compression.free_text = texts.text(Field::codec);

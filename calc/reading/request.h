@@ -101,7 +101,6 @@ struct InputReading {
 // A codec named for the compression, at the request's raster and frame rate.
 struct CodecReading {
     std::size_t codec = 0;  // its entry: codec_at(codec)
-    Raster raster{};
     CodecFigure figure;
 };
 
@@ -121,7 +120,7 @@ struct Request {
                                // text as typed and its video rate
     CompressionForm compression_form = CompressionForm::label;
     std::optional<CodecReading> codec;
-    Raster raster{};  // with codecs: the frame size's
+    Raster raster{};  // with a codec or a table of codecs: the frame size's
     InputReading sample_rate;
     InputReading sample_size;
     InputReading channels;

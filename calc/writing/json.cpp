@@ -97,10 +97,6 @@ void write_fit(JsonWriter& json, const Answer& a) {
     }
 }
 
-std::string raster_text(const Raster& raster) {
-    return std::to_string(raster.width) + "x" + std::to_string(raster.height);
-}
-
 }  // namespace
 
 void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure) {
@@ -113,8 +109,8 @@ void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure&
     } else {
         json.raw("frame_bytes", std::to_string(figure.bytes));
     }
-    json.string("figure", codec.exact ? "exact" : "estimate");
-    json.string("basis", codec.exact ? codec_rule_text(codec) : codec_estimate_basis(codec));
+    json.string("figure", codec_figure_word(codec));
+    json.string("basis", codec_basis(codec));
     json.string("source", codec.source);
 }
 
@@ -196,7 +192,7 @@ void write_inputs(JsonWriter& json, const Request& r) {
         json.open("compression", '{');
         json.string("free", r.compression.free_text);
         write_codec_members(json, r.codec->codec, r.codec->figure);
-        json.string("raster", raster_text(r.codec->raster));
+        json.string("raster", raster_text(r.raster));
         json.number("value", static_cast<double>(r.compression.value));
         json.close('}');
     } else {
