@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "cli_program.h"  // generated: the program's path and the emulator's command
 
@@ -113,14 +115,35 @@ std::vector<Result> run_batch(const std::vector<std::vector<std::string>>& arg_l
     return runs;
 }
 
+// Under Wine a start has, once in some thousands, ended with status 1 and not a word, the program
+// never having run (seen in CI only, beside the window tests under Wine). The program never ends so:
+// its status 1 always comes with a message. Such a run is made once more, and the log says so.
+bool under_wine() {
+    for (const char* item : brimlo_test::emulator)
+        if (std::string(item).find("wine") != std::string::npos) return true;
+    return false;
+}
+
+std::vector<Result> run_batch_once_more_if_wine_failed(const std::vector<std::vector<std::string>>& arg_lists,
+                                                       const char* stdout_path) {
+    std::vector<Result> runs = run_batch(arg_lists, stdout_path);
+    if (!under_wine()) return runs;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].status == 1 && runs[i].out.empty() && runs[i].err.empty()) {
+            std::fprintf(stderr, "under Wine: a start ended with status 1 and no output; started once more\n");
+            runs[i] = run_batch({arg_lists[i]}, stdout_path).front();
+        }
+    return runs;
+}
+
 }  // namespace
 
 std::vector<Result> run_programs(const std::vector<std::vector<std::string>>& arg_lists) {
-    return run_batch(arg_lists, nullptr);
+    return run_batch_once_more_if_wine_failed(arg_lists, nullptr);
 }
 
 Result run_program(const std::vector<std::string>& args, const char* stdout_path) {
-    return run_batch({args}, stdout_path).front();
+    return run_batch_once_more_if_wine_failed({args}, stdout_path).front();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
