@@ -32,8 +32,11 @@ VIDEO_RESULT = (80, 215, 155, 25)
 SKIP = 77
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/with-xvfb.sh")
 DEBIAN_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/debian-root.sh")
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art")
+with open(os.path.join(ART, "logo-2x.ppm"), "rb") as f:
     LOGO_2X = sway_session.parse_ppm(f.read())
+with open(os.path.join(ART, "logo-1.5x.ppm"), "rb") as f:
+    LOGO_1_5X = sway_session.parse_ppm(f.read())
 
 
 def size_of(view, rect):
@@ -499,6 +502,9 @@ class WaylandFractional(unittest.TestCase):
                 keep(shot, f"fractional-{scale}")
                 keep(reference, f"x11-{scale}")
                 self.assertEqual(size_of(window.refresh(), "geometry"), (WIDTH, HEIGHT))
+                if scale == 1.5:  # its rendering for 1.5, pixel for pixel where the 1x logo is (49, 9)
+                    self.assertTrue(holds(shot, LOGO_1_5X, range(73, 78), range(13, 18)),
+                                    "the logo at 1.5 is not its 1.5x rendering")
                 far, shared = far_pixels(shot, reference)
                 self.assertLessEqual(far, 0.0001 * shared,
                                      f"{far} of {shared} pixels differ from the X11 window's at {scale}")
