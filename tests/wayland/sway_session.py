@@ -4,7 +4,9 @@ sway refuses to run as root, so as root the session makes (once) the system user
 sway and every client as that user; otherwise it runs them as the calling user. Each session has its
 own folder with the user's runtime folder (XDG_RUNTIME_DIR), an empty home and a stand-in xdg-open that
 records its arguments. Programs under test are copied there, since the user may not be let into the
-build tree.
+build tree. Given a Debian root (scripts/debian-root.sh makes one), the session runs that root's sway
+instead, chrooted in a mount namespace of its own that shows the session's folder at the same path, so
+that clients of this machine reach it.
 
 Run as a program, it starts a session and runs one command in it:
     sway_session.py [--scale N] -- COMMAND [ARGUMENT...]

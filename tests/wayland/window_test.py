@@ -442,7 +442,7 @@ def settled(take, ok, seconds=10):
     return picture
 
 
-class WaylandFractional(unittest.TestCase):
+class WaylandFractional(SessionTest):
     """Debian 13's sway, from a Debian root, with this machine's build of the window as its client."""
 
     @classmethod
@@ -453,15 +453,11 @@ class WaylandFractional(unittest.TestCase):
         except sway_session.NoTestUser as e:
             raise unittest.SkipTest(str(e))
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
     def set_scale(self, scale, session=None):
         (session or self.session).swaymsg("output", sway_session.OUTPUT, "scale", str(scale))
         time.sleep(0.3)
 
-    def start(self, session=None):
+    def start_in_corner(self, session=None):
         window = Window(session or self.session)
         self.addCleanup(window.close)
         window.move_to_corner()
@@ -492,7 +488,7 @@ class WaylandFractional(unittest.TestCase):
                 reference = x11_picture(scale)
                 # The X11 backend's window is its size times the scale, cut to whole pixels.
                 self.assertEqual(reference[:2], (int(WIDTH * scale), int(HEIGHT * scale)))
-                window = self.start()
+                window = self.start_in_corner()
 
                 def matches(p):
                     far, _ = far_pixels(p, reference)
@@ -527,8 +523,8 @@ class WaylandFractional(unittest.TestCase):
                 with self.subTest(scale=scale):
                     self.set_scale(scale)
                     self.set_scale(scale, plain)
-                    window = self.start()
-                    other = self.start(plain)
+                    window = self.start_in_corner()
+                    other = self.start_in_corner(plain)
                     expected = self.steady_picture(scale, plain)
                     shot = settled(lambda: self.picture(scale), lambda p: p == expected)
                     self.assertEqual(shot[:2], device_size(scale))
@@ -542,11 +538,11 @@ class WaylandFractional(unittest.TestCase):
         started = {}
         for scale in scales:
             self.set_scale(scale)
-            window = self.start()
+            window = self.start_in_corner()
             started[scale] = self.steady_picture(scale)
             window.close()
         self.set_scale(scales[0])
-        window = self.start()
+        window = self.start_in_corner()
         for scale in scales:
             with self.subTest(scale=scale):
                 self.set_scale(scale)
@@ -555,10 +551,6 @@ class WaylandFractional(unittest.TestCase):
                 self.assertTrue(shot == started[scale],
                                 f"after the change to {scale} the window differs from one started at {scale}")
         self.assert_escape_exits(window)
-
-    def assert_escape_exits(self, window):
-        window.keys("Escape")
-        self.assertEqual(window.exit_status(), 0, "Escape did not end the program with status 0")
 
 PICTURES = None
 
