@@ -97,6 +97,13 @@ export async function checkLinksShowWhatIsRead(page, origin) {
     assert.equal(c.field === 'preset' ? s.choices.preset : s.texts[c.field], c.shows, `${c.link}: the field shows after a change`);
     assert.deepEqual(differences(asArgument(s, c.nul), [...args, '--units=binary']), [], `${c.link} after a change`);
     if (c.field !== 'preset') {
+      // Pasted into a field that takes it (one holds no line break, the multiplier no such character), the
+      // same text shows the same once the field is left.
+      if (typeof c.bytes === 'string' && !/[\n\r]/.test(c.bytes) && !c.nul && c.field !== 'multiplier') {
+        await change(page, { fill: c.field, value: c.bytes });
+        s = await page.evaluate(stateInPage);
+        assert.equal(s.texts[c.field], c.shows, `${c.link}: the field shows, pasted`);
+      }
       await change(page, { fill: c.field, value: c.shows });
       s = await page.evaluate(stateInPage);
       assert.deepEqual(differences(s, [`--${c.link.split('=')[0]}=${c.shows}`, '--units=binary']), [], `${c.link} typed as shown`);
@@ -316,7 +323,7 @@ export { dependsOn, pageWording };
 
 // Arrow keys in a closed choice: each step recomputes, all the steps of one choice are one entry of the
 // history until it is left or another input changes, and the focus stays in the choice, over "Bytes per
-// pixel…" and "Stream rate…" too; leaving the choice on a free form goes on into its field.
+// pixel…" and "Stream rate…" too; Enter on a free form's entry goes on into its field.
 export async function checkArrowSteps(page, origin) {
   await visit(page, origin, '');
   const at = () => page.evaluate(() => ({ length: history.length, focus: document.activeElement.id, hash: location.hash }));
@@ -335,7 +342,7 @@ export async function checkArrowSteps(page, origin) {
   await until(page, () => location.hash === '#bytes-per-pixel=');
   assert.deepEqual(await at(), { length: start + 1, focus: 'compression', hash: '#bytes-per-pixel=' });
   assert.deepEqual((await page.evaluate(stateInPage)).messages, {}, 'a free form stepped over says nothing yet');
-  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
   assert.equal((await at()).focus, 'bytes-per-pixel-text');
   await page.keyboard.type('3');
   await until(page, () => location.hash === '#bytes-per-pixel=3');

@@ -459,9 +459,8 @@ for (const group of groups) {
   if (control.tagName === 'SELECT') {
     let stepping = false;
     control.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter' && group.free.has(group.mode)) {
+      if (event.key === 'Enter' && control.value === 'free:' + group.mode) {
         // Enter on a free form's entry picks it: its field takes the focus.
-        event.preventDefault();
         group.free.get(group.mode).input.focus();
         group.free.get(group.mode).input.select();
         return;
