@@ -116,18 +116,18 @@ function setResult(output, text) {
   const longest = Math.max(...text.split(' ').map((word) => word.length));
   if (longest > 12) output.style.setProperty('--characters', String(longest));
   else if (output.style.length > 0) output.style.removeProperty('--characters');
-  // One box in the result's flex box, so that its parts flow as one text.
-  const line = document.createElement('span');
+  // The number stays a text of the result itself, whose paint the page's timing reports.
+  const parts = [];
   let at = 0;
   for (const match of text.matchAll(whole)) {
     const part = document.createElement('span');
     part.className = 'whole';
     part.textContent = match[0];
-    line.append(text.slice(at, match.index), part);
+    parts.push(text.slice(at, match.index), part);
     at = match.index + match[0].length;
   }
-  line.append(text.slice(at));
-  output.replaceChildren(line);
+  parts.push(text.slice(at));
+  output.replaceChildren(...parts.filter((part) => part !== ''));
 }
 function setInvalid(control, invalid) {
   if (invalid !== control.hasAttribute('aria-invalid')) {
