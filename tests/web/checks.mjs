@@ -2,9 +2,14 @@
 // paste rule, the messages and how they reach a screen reader, the notice's bound, and the page failing to start.
 // Each takes a page of either driver (playwright-core or puppeteer-core) and uses only calls both have.
 import assert from 'node:assert/strict';
+import { copyFile, mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
+import { site } from './browsers.mjs';
 import { outcome } from './cli.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
+import { serve } from './server.mjs';
 
 // What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice,
 // which controls are marked, and how the results read to assistive technology.
@@ -449,4 +454,37 @@ export async function checkReloadAtOnce(page, origin) {
   await until(page, ready);
   const s = await page.evaluate(stateInPage);
   assert.deepEqual([s.hash, s.choices.channels], ['#channels=4', '4']);
+}
+
+// The site served with a service worker whose file can change between two visits, as a new build's does.
+export async function serveChangingWorker() {
+  const worker = join(await mkdtemp(join(tmpdir(), 'brimlo-sw-')), 'sw.js');
+  await copyFile(join(site, 'sw.js'), worker);
+  const server = await serve(site, { '/sw.js': worker });
+  server.nextBuild = async () => writeFile(worker, (await readFile(worker, 'utf8')) + '\n// the next build\n');
+  return server;
+}
+
+// A new version installed by the service worker while the page is open is said quietly, once, with a reload;
+// a first visit's install is no new version.
+export async function checkUpdateNote(page, server) {
+  const note = () => page.evaluate(() => ({
+    shown: !document.getElementById('update').hidden,
+    text: document.getElementById('update').textContent,
+    role: document.getElementById('update').getAttribute('role'),
+    said: document.getElementById('announced').textContent,
+  }));
+  await page.goto(server.origin + '/');
+  await until(page, ready);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until(page, () => navigator.serviceWorker.controller !== null);
+  assert.equal((await note()).shown, false, 'no note on the first visit');
+  await server.nextBuild();
+  await page.reload();
+  await until(page, () => !document.getElementById('update').hidden);
+  const text = 'A new version of the page is ready: reload';
+  assert.deepEqual(await note(), { shown: true, text, role: null, said: text });
+  await page.click('#reload');
+  await until(page, () => document.documentElement.classList.contains('ready') && document.getElementById('update').hidden);
+  assert.equal((await note()).shown, false, 'none after the reload');
 }

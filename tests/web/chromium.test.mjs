@@ -2,8 +2,7 @@
 // the address, the keyboard, offline use, accessibility and the layout on a phone and a desktop.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFile, mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { readFile, mkdir } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
@@ -12,7 +11,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
   checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
-  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, until,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote, serveChangingWorker,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -529,11 +528,7 @@ describe('use', () => {
   });
 
   test('a new version installed while the page is open is said quietly, with a reload', async (t) => {
-    // The site as served, with a service worker whose file changes between two visits.
-    const dir = await mkdtemp(join(tmpdir(), 'brimlo-sw-'));
-    const worker = join(dir, 'sw.js');
-    await copyFile(join(site, 'sw.js'), worker);
-    const own = await serve(site, { '/sw.js': worker });
+    const own = await serveChangingWorker();
     const context = await browser.newContext();
     t.after(async () => {
       await context.close();
@@ -541,18 +536,7 @@ describe('use', () => {
     });
     const page = await context.newPage();
     const problems = watch(page, own.origin);
-    await page.goto(own.origin + '/');
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    assert.equal(await page.isHidden('#update'), true, 'no note on the first visit');
-    await writeFile(worker, (await readFile(worker, 'utf8')) + '\n// the next build\n');
-    await page.reload();
-    await page.waitForFunction(() => !document.getElementById('update').hidden);
-    assert.equal(await page.textContent('#update'), 'A new version of the page is ready: reload');
-    assert.equal(await page.textContent('#announced'), 'A new version of the page is ready: reload');
-    assert.equal(await page.getAttribute('#update', 'role'), null, 'no alert');
-    await page.click('#reload');
-    await page.waitForFunction(() => document.documentElement.classList.contains('ready') && document.getElementById('update').hidden);
+    await checkUpdateNote(page, own);
     assert.deepEqual(problems, []);
   });
 
