@@ -6,7 +6,7 @@ import { copyFile, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { site } from './browsers.mjs';
+import { site, watch } from './browsers.mjs';
 import { outcome } from './cli.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -456,35 +456,39 @@ export async function checkReloadAtOnce(page, origin) {
   assert.deepEqual([s.hash, s.choices.channels], ['#channels=4', '4']);
 }
 
-// The site served with a service worker whose file can change between two visits, as a new build's does.
-export async function serveChangingWorker() {
+// A new version installed by the service worker while the page is open is said quietly, once, with a reload;
+// a first visit's install is no new version. The site is served with a service worker whose file changes
+// between two visits, as a new build's does; `newContext` gives the browser's new context.
+export async function checkUpdateNote(newContext) {
   const worker = join(await mkdtemp(join(tmpdir(), 'brimlo-sw-')), 'sw.js');
   await copyFile(join(site, 'sw.js'), worker);
   const server = await serve(site, { '/sw.js': worker });
-  server.nextBuild = async () => writeFile(worker, (await readFile(worker, 'utf8')) + '\n// the next build\n');
-  return server;
-}
-
-// A new version installed by the service worker while the page is open is said quietly, once, with a reload;
-// a first visit's install is no new version.
-export async function checkUpdateNote(page, server) {
-  const note = () => page.evaluate(() => ({
-    shown: !document.getElementById('update').hidden,
-    text: document.getElementById('update').textContent,
-    role: document.getElementById('update').getAttribute('role'),
-    said: document.getElementById('announced').textContent,
-  }));
-  await page.goto(server.origin + '/');
-  await until(page, ready);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await until(page, () => navigator.serviceWorker.controller !== null);
-  assert.equal((await note()).shown, false, 'no note on the first visit');
-  await server.nextBuild();
-  await page.reload();
-  await until(page, () => !document.getElementById('update').hidden);
-  const text = 'A new version of the page is ready: reload';
-  assert.deepEqual(await note(), { shown: true, text, role: null, said: text });
-  await page.click('#reload');
-  await until(page, () => document.documentElement.classList.contains('ready') && document.getElementById('update').hidden);
-  assert.equal((await note()).shown, false, 'none after the reload');
+  const context = await newContext();
+  try {
+    const page = await context.newPage();
+    const problems = watch(page, server.origin);
+    const note = () => page.evaluate(() => ({
+      shown: !document.getElementById('update').hidden,
+      text: document.getElementById('update').textContent,
+      role: document.getElementById('update').getAttribute('role'),
+      said: document.getElementById('announced').textContent,
+    }));
+    await page.goto(server.origin + '/');
+    await until(page, ready);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(page, () => navigator.serviceWorker.controller !== null);
+    assert.equal((await note()).shown, false, 'no note on the first visit');
+    await writeFile(worker, (await readFile(worker, 'utf8')) + '\n// the next build\n');
+    await page.reload();
+    await until(page, () => !document.getElementById('update').hidden);
+    const text = 'A new version of the page is ready: reload';
+    assert.deepEqual(await note(), { shown: true, text, role: null, said: text });
+    await page.click('#reload');
+    await until(page, () => document.documentElement.classList.contains('ready') && document.getElementById('update').hidden);
+    assert.equal((await note()).shown, false, 'none after the reload');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await server.close();
+  }
 }

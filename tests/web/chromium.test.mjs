@@ -11,7 +11,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
   checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
-  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote, serveChangingWorker,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -527,17 +527,8 @@ describe('use', () => {
     }
   });
 
-  test('a new version installed while the page is open is said quietly, with a reload', async (t) => {
-    const own = await serveChangingWorker();
-    const context = await browser.newContext();
-    t.after(async () => {
-      await context.close();
-      await own.close();
-    });
-    const page = await context.newPage();
-    const problems = watch(page, own.origin);
-    await checkUpdateNote(page, own);
-    assert.deepEqual(problems, []);
+  test('a new version installed while the page is open is said quietly, with a reload', async () => {
+    await checkUpdateNote(() => browser.newContext());
   });
 
   test('each result copies with one click', async (t) => {

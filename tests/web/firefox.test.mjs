@@ -9,7 +9,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
   checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
-  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote, serveChangingWorker,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
   stateInPage,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
@@ -191,17 +191,8 @@ test('without JavaScript, a link\'s page shows no results, only that the calcula
   }
 });
 
-test('a new version installed while the page is open is said quietly, with a reload', async (t) => {
-  const own = await serveChangingWorker();
-  const context = await browser.createBrowserContext();
-  t.after(async () => {
-    await context.close();
-    await own.close();
-  });
-  const page = await context.newPage();
-  const problems = watch(page, own.origin);
-  await checkUpdateNote(page, own);
-  assert.deepEqual(problems, []);
+test('a new version installed while the page is open is said quietly, with a reload', async () => {
+  await checkUpdateNote(() => browser.createBrowserContext());
 });
 
 test('after one visit the page opens offline', async (t) => {
