@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/codecs.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/reading/request.h"
@@ -165,6 +166,11 @@ std::string answer_document() {
         json.close(']');
     }
     json.close('}');
+    // The entry a codec's name names, also where it is not defined at the picture: the choice shows it.
+    if (given.given(F::codec)) {
+        const calc::Reading<std::size_t> named = calc::read_codec(given.text(F::codec));
+        if (named.value) json.string("codec_entry", calc::codec_at(*named.value).name);
+    }
     json.open("messages", '{');
     for (const auto& [field, message] : messages) json.string(field.c_str(), message);
     json.close('}');
@@ -244,24 +250,26 @@ EMSCRIPTEN_KEEPALIVE const char* brimlo_paste(const char* text, std::size_t leng
     return document.c_str();
 }
 
-// A text as a one-line field can show it: every byte that is not part of well-formed UTF-8, the line
-// breaks such a field drops and NUL, written \xNN as messages write them; nothing cut.
+// A text as a field shows it: each character that calc's messages escape (controls, line breaks, NUL,
+// default-ignorables, direction controls, spaces other than U+0020, bytes that are no UTF-8) written as
+// they write it, \xNN; the quote and the backslash as themselves; the blanks at either end left out,
+// since every field's reading ignores them; nothing else cut.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_field_text(const char* text, std::size_t length) {
-    static constexpr char hex[] = "0123456789abcdef";
-    const std::string_view bytes(text, length);
+    std::string_view bytes(text, length);
+    while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
     document.clear();
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t n = calc::utf8_length(bytes.substr(i));
-        if (n == 0 || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\0') {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            document += "\\x";
-            document += hex[b >> 4];
-            document += hex[b & 15];
-            ++i;
+        const std::string_view character = bytes.substr(i, n == 0 ? 1 : n);
+        if (character == "\"" || character == "\\") {
+            document += character;
         } else {
-            document.append(bytes, i, n);
-            i += n;
+            // One character quoted: itself between the quotes, or its escapes.
+            const std::string quoted = calc::quoted(character);
+            document.append(quoted, 1, quoted.size() - 2);
         }
+        i += character.size();
     }
     return document.c_str();
 }

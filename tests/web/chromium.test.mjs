@@ -10,8 +10,8 @@ import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs'
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
-  checkPasteTable,
+  checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -281,6 +281,16 @@ describe('the address', () => {
     assert.deepEqual([s.choices.channels, s.choices.time], ['4', '1 hour']);
   });
 
+  test('a codec stays through every "Other …" entry, a reload from the address and Back', async (t) => {
+    const { page } = await open(t);
+    await checkCodecThroughOtherEntries(page, server.origin);
+  });
+
+  test('a reload straight after a change keeps it', async (t) => {
+    const { page } = await open(t);
+    await checkReloadAtOnce(page, server.origin);
+  });
+
   test('a value in a link that does not read gets brimlo-rate\'s message at its field', async (t) => {
     const links = [
       ['frame-size', 'abc', 'frame-size-message'],
@@ -462,7 +472,9 @@ describe('use', () => {
     assert.equal((await state(page)).choices.preset, 'HDV 1080i');
     await page.keyboard.press('Tab');
     assert.equal(await focused(), 'frame-size');
-    await page.keyboard.press('End');  // "Other frame size…": its field opens and takes the focus
+    await page.keyboard.press('End');  // "Other frame size…": its field opens; the focus stays
+    assert.equal(await focused(), 'frame-size');
+    await page.keyboard.press('Tab');
     assert.equal(await focused(), 'frame-size-text');
     await page.keyboard.type('3840x2160');
     await page.keyboard.press('Tab');
@@ -491,6 +503,32 @@ describe('use', () => {
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'time');
+  });
+
+  test('arrow keys in a closed choice: one history entry, the focus kept', async (t) => {
+    const { page } = await open(t);
+    await checkArrowSteps(page, server.origin);
+  });
+
+  test('composition (an input method) in the multiplier follows the typing rule: a comma is the point, the rest refused', async (t) => {
+    const { page, context } = await open(t);
+    const cdp = await context.newCDPSession(page);
+    // Each text composed step by step through the browser's own composition path, then committed.
+    for (const [composed, kept] of [['2,5', '2.5'], ['3x', '7'], ['1 5', '7'], ['1e3', '1e3'], ['a', '7'], ['，', '7']]) {
+      await page.fill('#multiplier', '7');
+      await page.evaluate(() => document.getElementById('multiplier').select());
+      for (let n = 1; n <= composed.length; n++) {
+        await cdp.send('Input.imeSetComposition', { text: composed.slice(0, n), selectionStart: n, selectionEnd: n });
+      }
+      await cdp.send('Input.insertText', { text: composed });
+      const s = await state(page);
+      assert.equal(s.texts.multiplier, kept, composed);
+      assert.deepEqual(differences(s, [`--multiplier=${kept}`]), [], composed);
+    }
+  });
+
+  test('a new version installed while the page is open is said quietly, with a reload', async () => {
+    await checkUpdateNote(() => browser.newContext());
   });
 
   test('each result copies with one click', async (t) => {
@@ -566,6 +604,34 @@ describe('accessibility and layout', () => {
       }
     });
   }
+
+  test('the accessibility tree: the announcer and the copy status are the only live regions', async (t) => {
+    const { page, context } = await open(t, '#fit=1TB');
+    const cdp = await context.newCDPSession(page);
+    const live = async () => {
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      const found = [];
+      for (const node of nodes) {
+        const props = Object.fromEntries((node.properties ?? []).map((p) => [p.name, p.value.value]));
+        if (props.live && props.live !== 'off' && node.backendDOMNodeId !== undefined) {
+          const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+          const { result } = await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { return this.id; }', returnByValue: true });
+          found.push(result.value);
+        }
+      }
+      return found.sort();
+    };
+    assert.deepEqual(await live(), ['announced', 'copied']);
+    // Also once the results have changed and lost their values.
+    await page.selectOption('#channels', '8');
+    await page.fill('#multiplier', 'x');
+    assert.deepEqual(await live(), ['announced', 'copied']);
+  });
+
+  test('no number breaks inside its digits, from 320 px (1280 px at 400 %) to 640 px (at 200 %) and wider', async (t) => {
+    const { page } = await open(t);
+    await checkNumbersWhole(page, server.origin, [320, 360, 640, 1280]);
+  });
 
   test('no horizontal scrolling from 320 px, nothing overlaps; screenshots', async (t) => {
     if (shots) await mkdir(shots, { recursive: true });
