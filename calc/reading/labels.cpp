@@ -285,13 +285,30 @@ LabelMatch LabelIndex::match(std::string_view text) const {
     return {LabelMatch::Kind::none, -1, nearest_rows(labels, typed, typed_key)};
 }
 
+namespace {
+
+// Each table's index, prepared when the table is first matched: a run reads a few of them.
+template <Table table>
+const LabelIndex& index_of() {
+    static const LabelIndex index(table_labels(table_info(table)));
+    return index;
+}
+
+}  // namespace
+
 LabelMatch match_label(Table table, std::string_view text) {
-    static const std::vector<LabelIndex> indexes = [] {
-        std::vector<LabelIndex> out;
-        for (const TableInfo& info : all_tables()) out.emplace_back(table_labels(info));
-        return out;
-    }();
-    return indexes[static_cast<std::size_t>(table)].match(text);
+    switch (table) {
+    case Table::preset: return index_of<Table::preset>().match(text);
+    case Table::frame_size: return index_of<Table::frame_size>().match(text);
+    case Table::frame_rate: return index_of<Table::frame_rate>().match(text);
+    case Table::compression: return index_of<Table::compression>().match(text);
+    case Table::sample_rate: return index_of<Table::sample_rate>().match(text);
+    case Table::bits_per_sample: return index_of<Table::bits_per_sample>().match(text);
+    case Table::channels: return index_of<Table::channels>().match(text);
+    case Table::time: return index_of<Table::time>().match(text);
+    case Table::units: break;
+    }
+    return index_of<Table::units>().match(text);
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
