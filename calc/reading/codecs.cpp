@@ -1,11 +1,11 @@
-// Codec names matched by the label rule, and the raster behind a frame size, for requests that name a codec.
+// Codec names read by one rule (spellings, FourCCs, parts of names, the nearest of a family), NTSC rates for codecs, and the raster behind a frame size.
 #include "calc/reading/codecs.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "calc/exact/exact_number.h"
@@ -72,31 +72,26 @@ std::vector<std::string> words_of(const std::string& text) {
     return words;
 }
 
-const char* const* spellings_of(CodecFamily family, std::size_t& count) {
+const std::vector<const char*>& spellings_of(CodecFamily family) {
+    static const std::vector<const char*> none;
     for (const FamilySpellings& f : family_spellings())
-        if (f.family == family) {
-            count = f.spellings.size();
-            return f.spellings.data();
-        }
-    count = 0;
-    return nullptr;
+        if (f.family == family) return f.spellings;
+    return none;
 }
 
 // The name written with each spelling of its family: the longest spelling it begins with is replaced.
 std::vector<std::string> respelled(CodecFamily family, const std::string& name) {
     std::vector<std::string> out{name};
-    std::size_t count = 0;
-    const char* const* spellings = spellings_of(family, count);
     const std::string words = spaced(name);
     std::size_t prefix = 0;
-    for (std::size_t s = 0; s < count; ++s) {
-        const std::string spelling = spaced(spellings[s]);
-        if (words.size() > spelling.size() && words.compare(0, spelling.size(), spelling) == 0 &&
-            words[spelling.size()] == ' ')
-            prefix = std::max(prefix, spelling.size());
+    for (const char* spelling : spellings_of(family)) {
+        const std::string spelling_words = spaced(spelling);
+        if (words.size() > spelling_words.size() && words.compare(0, spelling_words.size(), spelling_words) == 0 &&
+            words[spelling_words.size()] == ' ')
+            prefix = std::max(prefix, spelling_words.size());
     }
     if (prefix == 0) return out;
-    for (std::size_t s = 0; s < count; ++s) out.push_back(spellings[s] + words.substr(prefix));
+    for (const char* spelling : spellings_of(family)) out.push_back(spelling + words.substr(prefix));
     return out;
 }
 
@@ -257,15 +252,14 @@ std::vector<std::string> codec_other_names(std::size_t index) {
 
 namespace {
 
-// The NTSC rates: each row's decimal, its ratio's numerator over 1001 and the row's float.
+// The NTSC rates of the formats rows: the ratio's numerator over 1001, the row's float, and the
+// fraction digits of the row's decimal (23.976, 29.97, 59.94).
 struct NtscRate {
-    const char* decimal;
     std::uint32_t numerator;
     float value;
     unsigned fraction_digits;
 };
-constexpr NtscRate ntsc_rates[] = {{"23.976", 24000, 23.976f, 3}, {"29.97", 30000, 29.97f, 2},
-                                   {"59.94", 60000, 59.94f, 2}};
+constexpr NtscRate ntsc_rates[] = {{24000, 23.976f, 3}, {30000, 29.97f, 2}, {60000, 59.94f, 2}};
 constexpr std::uint32_t ntsc_denominator = 1001;
 
 // Whether number / divisor is numerator / 1001, or that ratio cut or rounded to the number's own
