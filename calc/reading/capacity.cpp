@@ -130,15 +130,18 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
         return storage_total(video_rate, audio_rate, static_cast<double>(s), multiplier);
     };
     const auto fits = [&](std::uint64_t s) { return within(total(s), capacity); };
-    if (total(most_seconds) == 0.0f)
-        return fit_failure("the storage total is 0 for any duration, so any duration fits");
-    if (fits(most_seconds))
+    // Where the longest duration counted exactly fits, there is no longest time.
+    const auto beyond = [&] {
+        if (total(most_seconds) == 0.0f)
+            return fit_failure("the storage total is 0 for any duration, so any duration fits");
         return fit_failure("at least " + std::to_string(most_seconds) +
                            " seconds fit, the longest duration that is counted exactly");
+    };
 
     // fits(low) and not fits(high); the total only grows with the seconds, and fits(0). The search
     // starts from the quotient in doubles, which only makes it short: whatever the guess, the answer
-    // is the one largest duration that fits, by the exact comparison.
+    // is the one largest duration that fits, by the exact comparison. A guess that does not fit
+    // shows that most_seconds does not either.
     const std::uint64_t guess = guessed_seconds(video_rate, audio_rate, multiplier, capacity);
     std::uint64_t low = 0;
     std::uint64_t high = most_seconds;
@@ -146,6 +149,7 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
     if (fits(guess)) {
         low = guess;
         for (high = std::min(low + step, most_seconds); fits(high); high = std::min(low + step, most_seconds)) {
+            if (high == most_seconds) return beyond();
             low = high;
             step *= 2;
         }
