@@ -2,6 +2,7 @@
 #include "calc/codecs.h"
 
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "calc/exact/ieee.h"
@@ -52,9 +53,9 @@ constexpr Codec lines(const char* name, const char* alias, std::uint32_t group, 
     return {name, {alias, nullptr}, F::uncompressed, R::lines, S::none, 0, 0, nullptr, bytes, group, align, header,
             even_width, true, source};
 }
-constexpr Codec prores(const char* name, const char* alias, std::uint32_t megabits) {
-    return {name, {alias, nullptr}, F::prores, R::macroblocks, S::none, 0, 0, nullptr, megabits, 0, 0, 0, false, false,
-            prores_source};
+constexpr Codec prores(const char* name, const char* alias, const char* fourcc, std::uint32_t megabits) {
+    return {name,    {alias, nullptr}, F::prores, R::macroblocks, S::none, 0,     0,     nullptr, megabits, 0, 0, 0,
+            false, false,            prores_source, fourcc};
 }
 
 // DNxHD: FFmpeg's compression IDs (bmx gives the same sizes; ID 1260, where the two differ, is left
@@ -103,17 +104,23 @@ constexpr Codec codec_table[] = {
     // FFmpeg's writer pads a line to 64 pixels; GStreamer's does not, and agrees at multiples of 64.
     lines("r210", nullptr, 64, 256, 1, 0, false,
           "FFmpeg/FFmpeg libavcodec/r210enc.c @0971fcf0a0821388c5258f46f73bdfbdeadd1b52"),
+    // Avid's 1:1 10-bit RGB: FFmpeg writes it by r210's code, little-endian.
+    lines("AVrp", nullptr, 64, 256, 1, 0, false,
+          "FFmpeg/FFmpeg libavcodec/r210enc.c @0971fcf0a0821388c5258f46f73bdfbdeadd1b52"),
+    // RGB without alpha: 3, 4 and 6 bytes a pixel (16-bit and 12-bit samples both in 16-bit words).
+    lines("DPX 8-bit", nullptr, 1, 3, 4, 1664, false, dpx_source),
     lines("DPX 10-bit", nullptr, 1, 4, 1, 1664, false, dpx_source),
     lines("DPX 12-bit", nullptr, 1, 6, 4, 1664, false, dpx_source),
+    lines("DPX 16-bit", nullptr, 1, 6, 4, 1664, false, dpx_source),
     lines("b48r", nullptr, 1, 6, 1, 0, false, raw_source),
     lines("b64a", nullptr, 1, 8, 1, 0, false, raw_source),
     lines("v216", nullptr, 1, 4, 8, 0, true, gstreamer_source),
-    prores("ProRes 422 Proxy", "ProRes Proxy", 45),
-    prores("ProRes 422 LT", "ProRes LT", 100),
-    prores("ProRes 422", nullptr, 145),
-    prores("ProRes 422 HQ", "ProRes HQ", 220),
-    prores("ProRes 4444", nullptr, 330),
-    prores("ProRes 4444 XQ", "ProRes XQ", 495),
+    prores("ProRes 422 Proxy", "ProRes Proxy", "apco", 45),
+    prores("ProRes 422 LT", "ProRes LT", "apcs", 100),
+    prores("ProRes 422", nullptr, "apcn", 145),
+    prores("ProRes 422 HQ", "ProRes HQ", "apch", 220),
+    prores("ProRes 4444", "ProRes 444", "ap4h", 330),
+    prores("ProRes 4444 XQ", "ProRes XQ", "ap4x", 495),
 };
 
 // Sizes by class, coded raster and frame rate. 1080 lines are 1920 or 2048 wide, 2160 lines 3840 or
@@ -246,6 +253,63 @@ bool in_range(Raster r) { return r.width >= 1 && r.height >= 1 && r.width <= lar
 
 CodecFigure per_frame(std::uint64_t bytes) { return {true, false, bytes}; }
 
+// An interlaced format's field rates, each twice a frame rate it records.
+struct FieldRate {
+    float fields;
+    float frames;
+    const char* fields_text;
+    const char* frames_text;
+};
+constexpr FieldRate field_rates[] = {
+    {50, 25, "50", "25"},
+    {59.94f, 29.97f, "59.94", "29.97"},
+    {60, 30, "60", "30"},
+};
+
+bool interlaced_fixed(const Codec& c) { return c.rule == R::fixed && std::string_view(c.scan) == interlaced; }
+
+const FieldRate* field_rate_of(float frame_rate) {
+    for (const FieldRate& f : field_rates)
+        if (f.fields == frame_rate) return &f;
+    return nullptr;
+}
+
+bool raster_defined(const Codec& c, Raster r) {
+    if (!in_range(r)) return false;
+    switch (c.rule) {
+    case R::fixed:
+    case R::stream: return r.width == c.width && r.height == c.height;
+    case R::formats:
+        for (const CodecFormat& f : codec_format_table)
+            if (f.set == c.formats && f.width == r.width && f.height == r.height) return true;
+        return false;
+    case R::dnxhr: return r.width >= dnxhr_least_width && r.height >= dnxhr_least_height;
+    case R::lines: return !c.even_width || r.width % 2 == 0;
+    case R::macroblocks: break;
+    }
+    return true;
+}
+
+// Whether the codec records interlaced pictures at a raster and frame rate it defines.
+bool interlaced_at(const Codec& c, Raster r, float frame_rate) {
+    if (interlaced_fixed(c)) return true;
+    if (c.rule != R::formats) return false;
+    for (const CodecFormat& f : codec_format_table)
+        if (f.set == c.formats && f.width == r.width && f.height == r.height && f.frame_rate == frame_rate &&
+            std::string_view(f.scan).find('i') != std::string_view::npos)
+            return true;
+    return false;
+}
+
+bool rate_defined(const Codec& c, float frame_rate) {
+    if (c.rule == R::formats) {
+        for (const CodecFormat& f : codec_format_table)
+            if (f.set == c.formats && f.frame_rate == frame_rate) return true;
+        return false;
+    }
+    return !(interlaced_fixed(c) && field_rate_of(frame_rate) != nullptr);
+}
+
 std::string side_limit() { return raster_text({largest_codec_side, largest_codec_side}); }
 
 }  // namespace
@@ -256,7 +320,7 @@ CodecFigure codec_figure(const Codec& c, Raster r, float frame_rate) {
     if (!in_range(r)) return {};
     switch (c.rule) {
     case R::fixed:
-        if (r.width == c.width && r.height == c.height) return per_frame(c.bytes);
+        if (r.width == c.width && r.height == c.height && rate_defined(c, frame_rate)) return per_frame(c.bytes);
         return {};
     case R::stream:
         if (r.width == c.width && r.height == c.height) return {true, true, c.bytes};
@@ -287,6 +351,11 @@ float codec_video_rate(const CodecFigure& figure, float frame_rate) {
 std::string codec_defined_at(const Codec& c) {
     switch (c.rule) {
     case R::fixed:
+        if (interlaced_fixed(c))
+            return raster_text({c.width, c.height}) +
+                   ", interlaced, at any frame rate in frames a second, not fields (25, 29.97 or 30 for 50, 59.94 or "
+                   "60 fields)";
+        [[fallthrough]];
     case R::stream: return raster_text({c.width, c.height}) + ", " + c.scan + ", at any frame rate";
     case R::formats: {
         // Each raster in table order, with its frame rates.
@@ -317,6 +386,42 @@ std::string codec_defined_at(const Codec& c) {
     case R::macroblocks: break;
     }
     return "any raster up to " + side_limit() + ", at any frame rate";
+}
+
+CodecLimits codec_limits(const Codec& c) {
+    CodecLimits out{{1, 1}, {largest_codec_side, largest_codec_side}};
+    switch (c.rule) {
+    case R::fixed:
+    case R::stream:
+        out.least = out.largest = {c.width, c.height};
+        out.scan = c.scan;
+        out.field_rates_refused = interlaced_fixed(c);
+        break;
+    case R::formats: {
+        bool first = true;
+        for (const CodecFormat& f : codec_format_table) {
+            if (f.set != c.formats) continue;
+            if (first || f.width * std::uint64_t{f.height} < out.least.width * std::uint64_t{out.least.height})
+                out.least = {f.width, f.height};
+            if (first || f.width * std::uint64_t{f.height} > out.largest.width * std::uint64_t{out.largest.height})
+                out.largest = {f.width, f.height};
+            first = false;
+        }
+        out.any_frame_rate = false;
+        break;
+    }
+    case R::dnxhr:
+        out.least = {dnxhr_least_width, dnxhr_least_height};
+        out.scan = progressive;
+        break;
+    case R::lines:
+        out.least = {c.even_width ? 2u : 1u, 1};
+        out.largest = {c.even_width ? largest_codec_side - 1 : largest_codec_side, largest_codec_side};
+        out.even_width = c.even_width;
+        break;
+    case R::macroblocks: break;
+    }
+    return out;
 }
 
 std::string codec_rule_text(const Codec& c) {
@@ -354,6 +459,56 @@ std::string codec_basis(const Codec& c) { return c.exact ? codec_rule_text(c) : 
 std::string codec_estimate_note(const Codec& c) {
     if (c.exact) return {};
     return "Video rate is an estimate: " + codec_estimate_basis(c) + ".";
+}
+
+std::string codec_caveat(const Codec& c, Raster r) {
+    if (c.rule != R::dnxhr || r.height % 16 == 0) return {};
+    return "at a height that is no multiple of 16 the size is FFmpeg's, and another published table gives less "
+           "(970752 bytes against FFmpeg's 978944 for DNxHR HQX at 2048x1080)";
+}
+
+std::string codec_basis(const Codec& c, Raster r) {
+    const std::string caveat = codec_caveat(c, r);
+    return codec_basis(c) + (caveat.empty() ? "" : "; " + caveat);
+}
+
+std::string codec_note(const Codec& c, Raster r) {
+    if (!c.exact) return codec_estimate_note(c);
+    const std::string caveat = codec_caveat(c, r);
+    if (caveat.empty()) return {};
+    return "Video rate: " + caveat + ".";
+}
+
+CodecRefusal codec_refusal(const Codec& c, Raster r, float frame_rate) {
+    CodecRefusal out;
+    if (codec_figure(c, r, frame_rate).defined) return out;
+    out.raster = !raster_defined(c, r);
+    out.rate = !rate_defined(c, frame_rate);
+    out.combination = !out.raster && !out.rate;
+    if (const FieldRate* f = field_rate_of(frame_rate); f != nullptr && !out.raster && interlaced_at(c, r, f->frames)) {
+        out.field_rate = true;
+        out.rate = false;
+        out.combination = false;
+        out.frames_text = f->frames_text;
+        out.fields_text = f->fields_text;
+    }
+    // Thin-raster codings of HD: a full picture written at fewer pixels across.
+    static constexpr Raster thin[][2] = {{{1920, 1080}, {1440, 1080}}, {{1280, 720}, {960, 720}}};
+    if (out.raster)
+        for (const auto& pair : thin)
+            if (r.width == pair[0].width && r.height == pair[0].height && raster_defined(c, pair[1]))
+                out.thin = pair[1];
+    if (c.rule == R::formats) {
+        // The rows at the raster when it is right, else all: do they hold an NTSC rate?
+        std::vector<std::string> rates;
+        for (const CodecFormat& f : codec_format_table) {
+            if (f.set != c.formats || (!out.raster && (f.width != r.width || f.height != r.height))) continue;
+            if (!out.raster) rates.push_back(f.frame_rate_text);
+            out.ntsc_rates = out.ntsc_rates || f.frame_rate == 23.976f || f.frame_rate == 29.97f || f.frame_rate == 59.94f;
+        }
+        if (!out.raster) out.rates_at_raster = listed(rates) + " fps";
+    }
+    return out;
 }
 
 }  // namespace calc

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace calc {
@@ -44,6 +45,7 @@ struct Codec {
     bool even_width;         // lines: 4:2:2 packings take only even widths
     bool exact;              // false for an estimate
     const char* source;      // repository path @commit, where the figures were read
+    const char* fourcc = nullptr;  // the four characters files name it by, where that is not its name
 };
 
 // One defined format of a codec with FrameRule::formats. The frame rates are
@@ -97,6 +99,20 @@ float codec_video_rate(const CodecFigure& figure, float frame_rate);
 // rate"; "1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; ...".
 std::string codec_defined_at(const Codec& codec);
 
+// Where a codec is defined, as data: the rasters from `least` to `largest`
+// (the same for one raster), of an even width only where `even_width`, its
+// scan where it has one, and whether any frame rate is taken (else the
+// formats rows of its set, or any but its field rates where `field_rates_refused`).
+struct CodecLimits {
+    Raster least;
+    Raster largest;
+    bool even_width = false;
+    const char* scan = nullptr;
+    bool any_frame_rate = true;
+    bool field_rates_refused = false;
+};
+CodecLimits codec_limits(const Codec& codec);
+
 // How its bytes follow, in words: "917504 bytes per frame",
 // "header + lines of ceil(width / 48) x 128 bytes", ...
 std::string codec_rule_text(const Codec& codec);
@@ -113,5 +129,37 @@ std::string codec_basis(const Codec& codec);
 // The note every front end shows beside an estimated video rate: "Video rate
 // is an estimate: " and the basis, with a full stop; empty for an exact entry.
 std::string codec_estimate_note(const Codec& codec);
+
+// A caveat the sources give for the figure at a raster, in words; empty for
+// none. DNxHR at a height that is no multiple of 16: FFmpeg's size, and
+// another published table gives less.
+std::string codec_caveat(const Codec& codec, Raster raster);
+
+// The basis at a raster: codec_basis, then its caveat there.
+std::string codec_basis(const Codec& codec, Raster raster);
+
+// The note the front ends show beside the video rate at a raster: an
+// estimate's note, or "Video rate: " and the caveat; empty for neither.
+std::string codec_note(const Codec& codec, Raster raster);
+
+// What is wrong where a codec is not defined: the raster (defined at no
+// frame rate), the frame rate (at no raster), or, both right, their
+// combination. An interlaced entry is defined in frames a second: its field
+// rate (50, 59.94, 60) is the rate that is wrong, with the frame rate to give.
+// A thin-raster entry refused at 1920x1080 or 1280x720 names the raster it
+// codes such pictures at.
+struct CodecRefusal {
+    bool raster = false;
+    bool rate = false;
+    bool combination = false;
+    bool field_rate = false;
+    const char* frames_text = "";  // with field_rate: "29.97"
+    const char* fields_text = "";  // "59.94"
+    std::optional<Raster> thin;     // "1440x1080" for 1920x1080
+    std::string rates_at_raster;    // a formats entry at its raster: "23.976, 25 and 29.97 fps"
+    bool ntsc_rates = false;        // a formats entry that defines an NTSC rate (where the raster is right, there)
+};
+// Nothing set where the codec is defined.
+CodecRefusal codec_refusal(const Codec& codec, Raster raster, float frame_rate);
 
 }  // namespace calc

@@ -148,9 +148,11 @@ std::string answer_document() {
         for (const auto& m : messages)
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
-        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec &&
-            !calc::codec_at(request.codec->codec).exact)
-            estimate = calc::codec_estimate_note(calc::codec_at(request.codec->codec));
+        // An estimate's note, or a caveat of the sources for an exact figure at this raster.
+        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec) {
+            const std::string note = calc::codec_note(calc::codec_at(request.codec->codec), request.raster);
+            if (!note.empty()) estimate = note;
+        }
     }
     json.close('}');
     if (estimate) json.string("video_estimate", *estimate);
@@ -223,8 +225,8 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
-// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": text for a codec whose rate is
-// an estimate, with the video rate, "messages": {field: message}}.
+// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": the note beside the video rate of a codec whose
+// rate is an estimate, or whose figure has a caveat at its raster, with the video rate, "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

@@ -191,10 +191,47 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
 // table without one: that is the table's error, and no row's.
 bool allows_a_time(float multiplier) { return std::isfinite(multiplier) && multiplier > 0; }
 
-// The frame rate as a message names it: its label, or the free value as typed.
-std::string frame_rate_words(const InputReading& frame_rate) {
-    if (frame_rate.row >= 0) return table_info(Table::frame_rate).rows[frame_rate.row].label;
-    return "a frame rate of " + quoted(frame_rate.free_text);
+// The frame rate as a message names it, one way for rows and free values: its number and "fps".
+std::string rate_words(const InputReading& frame_rate) {
+    std::string_view number = frame_rate.row >= 0 ? table_info(Table::frame_rate).rows[frame_rate.row].label
+                                                  : trimmed(frame_rate.free_text);
+    if (number.size() >= 3) {
+        const std::string_view unit = number.substr(number.size() - 3);
+        if (is_keyword(unit, "fps")) number = trimmed(number.substr(0, number.size() - 3));
+    }
+    // A free frame rate that was read holds only digits, a point, an exponent, a slash and spaces.
+    return std::string(number) + " fps";
+}
+
+// Why a codec is not defined at the request's raster and frame rate: only what is wrong, and what
+// would be accepted.
+std::string codec_refusal_text(const Codec& codec, const Request& r, float lookup_rate) {
+    const CodecRefusal why = codec_refusal(codec, r.raster, lookup_rate);
+    const std::string name = "codec " + quoted(codec.name);
+    const std::string rate = rate_words(r.frame_rate);
+    const std::string raster = raster_text(r.raster);
+    const std::string everywhere = "; it is defined at " + codec_defined_at(codec);
+    if (why.field_rate)
+        return name + " is interlaced and defined in frames a second: it records " + why.frames_text + " frames (" +
+               why.fields_text + " fields) a second, and " + rate + " is its field rate; give " +
+               field_title(Field::frame_rate, r.wording) + " " + why.frames_text;
+    // A codec defined per frame-rate family takes each NTSC rate in more than its row's spelling.
+    const std::string spellings = why.ntsc_rates
+                                      ? "; an NTSC rate may also be given as its ratio, such as 24000/1001, or as a "
+                                        "longer decimal of it, such as 23.976023976"
+                                      : "";
+    if (why.raster && why.rate)
+        return name + " is defined neither at " + raster + " nor at " + rate + everywhere + spellings;
+    if (why.rate) return name + " is not defined at " + rate + everywhere + spellings;
+    if (why.raster) {
+        std::string out = name + " is not defined at " + raster;
+        if (why.thin)
+            out += "; it codes " + raster + " pictures at " + raster_text(*why.thin) + ": give " +
+                   field_title(Field::frame_size, r.wording) + " " + raster_text(*why.thin);
+        return out + everywhere;
+    }
+    return name + " is not defined at " + raster + " at " + rate + "; at " + raster + " it is defined at " +
+           why.rates_at_raster + spellings;
 }
 
 // With a codec or a table of codecs: the raster of the frame size, and the codec named, which must
@@ -211,11 +248,9 @@ std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request&
     const Reading<std::size_t> named = read_codec(texts.text(Field::codec));
     if (!named.value) return unreadable(Field::codec, named.error);
     const Codec& codec = codec_at(*named.value);
-    const CodecFigure figure = codec_figure(codec, *raster, r.frame_rate.value);
-    if (!figure.defined)
-        return unreadable(Field::codec, "codec " + quoted(codec.name) + " is not defined at " +
-                                            raster_text(*raster) + " and " + frame_rate_words(r.frame_rate) +
-                                            "; it is defined at " + codec_defined_at(codec));
+    const float lookup = codec_lookup_rate(r.frame_rate.row, r.frame_rate.free_text, r.frame_rate.value);
+    const CodecFigure figure = codec_figure(codec, *raster, lookup);
+    if (!figure.defined) return unreadable(Field::codec, codec_refusal_text(codec, r, lookup));
     r.codec = CodecReading{*named.value, figure};
     r.compression = row_reading("compression", Table::compression, -1);
     r.compression.given = true;
@@ -395,8 +430,10 @@ Answered<std::vector<CodecRow>> answer_codecs(const Request& request) {
     Answered<std::vector<CodecRow>> out;
     std::vector<CodecRow> rows;
     const bool fit_in_row = allows_a_time(request.multiplier);
+    const float lookup =
+        codec_lookup_rate(request.frame_rate.row, request.frame_rate.free_text, request.frame_rate.value);
     for (std::size_t c = 0; c < codec_count(); ++c) {
-        const CodecFigure figure = codec_figure(codec_at(c), request.raster, request.frame_rate.value);
+        const CodecFigure figure = codec_figure(codec_at(c), request.raster, lookup);
         if (!figure.defined) continue;
         InputReading compression = row_reading("compression", Table::compression, -1);
         compression.value = codec_video_rate(figure, request.frame_rate.value);

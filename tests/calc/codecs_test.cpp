@@ -37,6 +37,15 @@ struct Worked {
 // Worked figures, read from the facts' README and tables by hand (the ProRes and odd-raster DNxHR
 // rows worked out with pencil-and-paper arithmetic of the stated rules), never from the catalogue.
 const Worked worked[] = {
+    // The packings added from uncompressed_packing.tsv: AVrp as r210 (its 1920x1080 and 720x576 examples),
+    // DPX 16-bit RGB at 6 bytes a pixel (its examples), DPX 8-bit RGB at 3, each line to a multiple of 4:
+    // 1664 + 1080 x 5760, and at 1921 wide 1664 + 1080 x 5764.
+    {"AVrp", {1920, 1080}, 25, 8294400},
+    {"AVrp", {720, 576}, 25, 1769472},
+    {"DPX 16-bit", {1920, 1080}, 25, 12443264},
+    {"DPX 16-bit", {3840, 2160}, 25, 49768064},
+    {"DPX 8-bit", {1920, 1080}, 25, 6222464},
+    {"DPX 8-bit", {1921, 1080}, 25, 6226784},
     // DNxHR at 1920x1080 (the DNxHD sizes) and 3840x2160.
     {"DNxHR 444", {1920, 1080}, 25, 1835008},
     {"DNxHR HQX", {1920, 1080}, 25, 917504},
@@ -176,10 +185,17 @@ TEST(CodecCatalogue, RefusesRastersAndRatesItDoesNotDefine) {
         {"DNxHR HQX", {1920, 119}, 25},          {"v210", {1919, 1080}, 25},
         {"2vuy", {721, 576}, 25},                {"XDCAM HD422 50", {1280, 720}, 50},
         {"ProRes 422", {65536, 16}, 25},         {"b64a", {0, 1080}, 25},
+        // Interlaced entries are defined in frames: their field rates are not theirs.
+        {"DNxHD HQ 1080i", {1920, 1080}, 59.94f}, {"DNxHD SQ 1080i", {1920, 1080}, 50},
+        {"DNxHD HQ TR 1080i", {1440, 1080}, 60},  {"D10 50", {720, 576}, 50},
     };
     for (const auto& u : undefined)
         EXPECT_FALSE(calc::codec_figure(named(u.codec), u.raster, u.frame_rate).defined)
             << u.codec << " " << u.raster.width << "x" << u.raster.height << " " << u.frame_rate;
+    // Their frame rates are, and a progressive entry takes any rate.
+    EXPECT_TRUE(calc::codec_figure(named("DNxHD HQ 1080i"), {1920, 1080}, 29.97f).defined);
+    EXPECT_TRUE(calc::codec_figure(named("DNxHD HQ 1080i"), {1920, 1080}, 30).defined);
+    EXPECT_TRUE(calc::codec_figure(named("DNxHD HQ 1080p"), {1920, 1080}, 59.94f).defined);
     // The largest raster is still defined, and its bytes are exact in a double.
     const calc::CodecFigure largest = calc::codec_figure(named("b64a"), {65535, 65535}, 60);
     ASSERT_TRUE(largest.defined);
@@ -200,7 +216,7 @@ TEST(CodecCatalogue, HoldsTheFamiliesWithSourcesAndOnlyProResAsEstimates) {
         EXPECT_EQ(calc::codec_estimate_basis(codec).empty(), codec.exact);
         EXPECT_FALSE(calc::codec_defined_at(codec).empty());
     }
-    EXPECT_EQ(per_family, (std::vector<std::size_t>{14, 5, 3, 2, 3, 1, 9, 6}));
+    EXPECT_EQ(per_family, (std::vector<std::size_t>{14, 5, 3, 2, 3, 1, 12, 6}));
     // Each formats row's frame rate text reads, as a user types it, as the row's float.
     for (std::size_t i = 0; i < calc::codec_format_count(); ++i) {
         const calc::CodecFormat& f = calc::codec_format_at(i);
@@ -211,52 +227,159 @@ TEST(CodecCatalogue, HoldsTheFamiliesWithSourcesAndOnlyProResAsEstimates) {
     EXPECT_EQ(calc::codec_defined_at(named("AVC-Intra 100")),
               "1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; "
               "2048x1080 at 23.976, 25, 29.97, 50 and 59.94 fps");
-    EXPECT_EQ(calc::codec_defined_at(named("DNxHD HQ 1080i")), "1920x1080, interlaced, at any frame rate");
+    EXPECT_EQ(calc::codec_defined_at(named("DNxHD HQ 1080i")),
+              "1920x1080, interlaced, at any frame rate in frames a second, not fields (25, 29.97 or 30 for 50, 59.94 "
+              "or 60 fields)");
 }
 
-TEST(CodecNames, MatchByTheLabelRule) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"DNxHR HQX", "DNxHR HQX"},           {"dnxhr hq", "DNxHR HQ"},
-        {"DNxHRHQX", "DNxHR HQX"},            {"AVC-Intra 100", "AVC-Intra 100"},
-        {"avc-intra class 100", "AVC-Intra 100"}, {"XAVC Intra class 300", "XAVC Intra class 300"},
-        {"D10 50", "D10 50"},                 {"imx 30", "D10 30"},
-        {"D10 (IMX) 40", "D10 40"},           {"XDCAM HD422 50", "XDCAM HD422 50"},
-        {"xdcam hd 422", "XDCAM HD422 50"},   {"ProRes 422 HQ", "ProRes 422 HQ"},
-        {"prores422", "ProRes 422"},          {"ProRes 4444", "ProRes 4444"},
-        {"prores xq", "ProRes 4444 XQ"},      {"v210", "v210"},
-        {"V210", "v210"},                     {"DNxHD 220x 1080p", "DNxHD HQX 1080p"},
-        {"dnxhd 145 720p", "DNxHD SQ 720p"},  {"DNxHD 36 1080p", "DNxHD LB 1080p"},
-        {"10-bit packed 4:2:2", "10-bit packed 4:2:2"}, {"uyvy", "2vuy"},
-    };
-    for (const auto& [text, name] : cases) {
-        const calc::Reading<std::size_t> r = calc::read_codec(text);
-        ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error;
-        EXPECT_STREQ(calc::codec_at(*r.value).name, name) << text;
+// Spellings as people type them, written from the facts (dnx.tsv's profiles and trade names,
+// prores.tsv's FourCCs, fixed_rate_formats.tsv's class names), each with the entry it names or every
+// entry a partial name names, in the catalogue's order.
+struct Spelling {
+    const char* text;
+    std::vector<const char*> entries;
+};
+const Spelling spellings[] = {
+    // Separators and case.
+    {"DNxHR HQX", {"DNxHR HQX"}},
+    {"dnxhr-hqx", {"DNxHR HQX"}},
+    {"DNxHR_HQX", {"DNxHR HQX"}},
+    {"DNxHRHQX", {"DNxHR HQX"}},
+    {"prores-hq", {"ProRes 422 HQ"}},
+    {"ProRes_422_HQ", {"ProRes 422 HQ"}},
+    {"prores422", {"ProRes 422"}},
+    {"prores xq", {"ProRes 4444 XQ"}},
+    {"ProRes 444", {"ProRes 4444"}},
+    {"10-bit packed 4:2:2", {"10-bit packed 4:2:2"}},
+    {"10 bit packed 4:2:2", {"10-bit packed 4:2:2"}},
+    {"uyvy", {"2vuy"}},
+    {"V210", {"v210"}},
+    {"avrp", {"AVrp"}},
+    {"DPX 8-bit", {"DPX 8-bit"}},
+    {"dpx_16_bit", {"DPX 16-bit"}},
+    // FourCCs.
+    {"apco", {"ProRes 422 Proxy"}},
+    {"apcs", {"ProRes 422 LT"}},
+    {"apcn", {"ProRes 422"}},
+    {"apch", {"ProRes 422 HQ"}},
+    {"AP4H", {"ProRes 4444"}},
+    {"ap4x", {"ProRes 4444 XQ"}},
+    // Short forms.
+    {"AVCI100", {"AVC-Intra 100"}},
+    {"AVC-I 50", {"AVC-Intra 50"}},
+    {"AVC Intra 200", {"AVC-Intra 200"}},
+    {"avc-intra class 100", {"AVC-Intra 100"}},
+    {"AVCI class 100", {"AVC-Intra 100"}},
+    {"XAVC-I 300", {"XAVC Intra class 300"}},
+    {"XAVC Intra 480", {"XAVC Intra class 480"}},
+    {"XAVC-I class 480", {"XAVC Intra class 480"}},
+    {"MPEG IMX 50", {"D10 50"}},
+    {"MPEG-IMX 30", {"D10 30"}},
+    {"IMX 40", {"D10 40"}},
+    {"D-10 50", {"D10 50"}},
+    {"D10 (IMX) 40", {"D10 40"}},
+    {"xdcam hd 422", {"XDCAM HD422 50"}},
+    // Trade numbers with their raster.
+    {"DNxHD 220x 1080p", {"DNxHD HQX 1080p"}},
+    {"DNxHD 220 1080i", {"DNxHD HQ 1080i"}},
+    {"dnxhd 145 720p", {"DNxHD SQ 720p"}},
+    {"DNxHD 36 1080p", {"DNxHD LB 1080p"}},
+    // A part of one name only.
+    {"DNxHD 444", {"DNxHD 444 1080p"}},
+    {"ProRes Proxy", {"ProRes 422 Proxy"}},
+    // Families, profiles and trade numbers without their raster name every entry they are part of.
+    {"DNxHR", {"DNxHR LB", "DNxHR SQ", "DNxHR HQ", "DNxHR HQX", "DNxHR 444"}},
+    {"ProRes",
+     {"ProRes 422 Proxy", "ProRes 422 LT", "ProRes 422", "ProRes 422 HQ", "ProRes 4444", "ProRes 4444 XQ"}},
+    {"AVC-Intra", {"AVC-Intra 50", "AVC-Intra 100", "AVC-Intra 200"}},
+    {"AVCI", {"AVC-Intra 50", "AVC-Intra 100", "AVC-Intra 200"}},
+    {"D10", {"D10 30", "D10 40", "D10 50"}},
+    {"IMX", {"D10 30", "D10 40", "D10 50"}},
+    {"XAVC Intra", {"XAVC Intra class 300", "XAVC Intra class 480"}},
+    {"XAVC-I", {"XAVC Intra class 300", "XAVC Intra class 480"}},
+    {"HQX", {"DNxHD HQX 1080p", "DNxHD HQX 1080i", "DNxHD HQX 720p", "DNxHR HQX"}},
+    {"DNxHD 220x", {"DNxHD HQX 1080p", "DNxHD HQX 1080i", "DNxHD HQX 720p"}},
+    {"DNxHD SQ", {"DNxHD SQ 1080p", "DNxHD SQ 1080i", "DNxHD SQ 720p", "DNxHD SQ TR 1080p", "DNxHD SQ TR 720p"}},
+    {"ProRes 4444", {"ProRes 4444"}},  // a whole name before the names it is part of
+    {"4444", {"ProRes 4444", "ProRes 4444 XQ"}},
+};
+
+TEST(CodecNames, EverySpellingNamesItsEntryOrEveryEntryItNames) {
+    for (const Spelling& s : spellings) {
+        SCOPED_TRACE(s.text);
+        const calc::Reading<std::size_t> r = calc::read_codec(s.text);
+        if (s.entries.size() == 1) {
+            ASSERT_TRUE(r.value.has_value()) << r.error;
+            EXPECT_STREQ(calc::codec_at(*r.value).name, s.entries.front());
+            continue;
+        }
+        ASSERT_FALSE(r.value.has_value());
+        std::string listed;
+        for (std::size_t i = 0; i < s.entries.size(); ++i) {
+            if (i > 0) listed += i + 1 == s.entries.size() ? " and " : ", ";
+            listed += std::string("\"") + s.entries[i] + "\"";
+        }
+        EXPECT_EQ(r.error, "codec \"" + std::string(s.text) + "\": ambiguous, it names " + listed + "; give one of them");
     }
+    // Every name the catalogue lists for an entry reads back as that entry.
     for (std::size_t c = 0; c < calc::codec_count(); ++c) {
-        const calc::Codec& codec = calc::codec_at(c);
-        for (const char* text : {codec.name, codec.aliases[0], codec.aliases[1]}) {
-            if (text == nullptr) continue;
+        std::vector<std::string> texts = calc::codec_other_names(c);
+        texts.emplace_back(calc::codec_at(c).name);
+        for (const std::string& text : texts) {
             const calc::Reading<std::size_t> r = calc::read_codec(text);
-            ASSERT_TRUE(r.value.has_value()) << text;
+            ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error;
             EXPECT_EQ(*r.value, c) << text;
         }
     }
 }
 
-TEST(CodecNames, RefuseAmbiguousAndUnknownNamesNamingTheNearest) {
-    const calc::Reading<std::size_t> ambiguous = calc::read_codec("DNxHR");
-    ASSERT_FALSE(ambiguous.value.has_value());
-    EXPECT_EQ(ambiguous.error, "codec \"DNxHR\": ambiguous, it matches \"DNxHR LB\", \"DNxHR SQ\", \"DNxHR HQ\" and "
-                               "\"DNxHR HQX\"");
-    const calc::Reading<std::size_t> unknown = calc::read_codec("ProRes 442 HQ");
-    ASSERT_FALSE(unknown.value.has_value());
-    EXPECT_EQ(unknown.error.rfind("codec \"ProRes 442 HQ\": no codec of that name; the nearest are \"ProRes 422 HQ\"", 0),
-              0u)
-        << unknown.error;
-    EXPECT_NE(unknown.error.find("--list codecs"), std::string::npos);
-    // 2 5 is not 25: spaces between numbers count.
+TEST(CodecNames, OfferTheNearestOfTheFamilyTheTextNamesFirst) {
+    const struct {
+        const char* text;
+        const char* family;  // of every entry offered
+        const char* first;   // the nearest, where one is plainly nearest
+    } cases[] = {
+        {"AVCI 120", "AVC-Intra", nullptr},       {"XAVC 600", "XAVC Intra", nullptr},
+        {"apcx", "ProRes", nullptr},              {"DNxHD 185x", "DNxHD", nullptr},
+        {"ProRes 442 HQ", "ProRes", "ProRes 422 HQ"}, {"DNxHR HQY", "DNxHR", nullptr},
+        {"D10 60", "D10", nullptr},               {"DPX 9-bit", "Uncompressed", nullptr},
+        {"XAVC-I 300 AVC-Intra", "XAVC Intra", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const calc::Reading<std::size_t> r = calc::read_codec(c.text);
+        ASSERT_FALSE(r.value.has_value());
+        const std::string lead = "codec \"" + std::string(c.text) + "\": no codec of that name; the nearest are ";
+        ASSERT_EQ(r.error.rfind(lead, 0), 0u) << r.error;
+        EXPECT_NE(r.error.find("(brimlo-rate --list codecs lists them all)"), std::string::npos);
+        if (c.first != nullptr) {
+            EXPECT_EQ(r.error.rfind(lead + "\"" + c.first + "\"", 0), 0u) << r.error;
+        }
+        // Each quoted name offered is of the family.
+        const std::size_t end = r.error.find(" (brimlo-rate --list codecs");
+        ASSERT_NE(end, std::string::npos);
+        const std::string offers = r.error.substr(lead.size(), end - lead.size());
+        std::size_t offered = 0;
+        for (std::size_t at = offers.find('"'); at != std::string::npos;) {
+            const std::size_t close = offers.find('"', at + 1);
+            const std::string name = offers.substr(at + 1, close - at - 1);
+            const calc::Reading<std::size_t> entry = calc::read_codec(name);
+            ASSERT_TRUE(entry.value.has_value()) << name;
+            EXPECT_STREQ(calc::family_name(calc::codec_at(*entry.value).family), c.family) << name;
+            ++offered;
+            at = offers.find('"', close + 1);
+        }
+        EXPECT_GE(offered, 1u);
+    }
+    // An empty name is told so; 2 5 is not 25: spaces between numbers count.
+    for (const char* empty : {"", "  ", "-_-"}) {
+        const calc::Reading<std::size_t> r = calc::read_codec(empty);
+        ASSERT_FALSE(r.value.has_value());
+        EXPECT_NE(r.error.find("\": empty: give a codec's name"), std::string::npos) << r.error;
+    }
     EXPECT_FALSE(calc::read_codec("D1050").value.has_value());
+    // Bytes that could pose as a number in the comparison name nothing.
+    EXPECT_FALSE(calc::read_codec("D\x01" "10e0\x02 50").value.has_value());
 }
 
 TEST(CodecRasters, ComeFromTheRowOrTheFreeText) {
@@ -300,6 +423,11 @@ TEST(CodecRequest, NamesTheCompressionAndReplacesThePresets) {
 
 TEST(CodecRequest, RefusesOtherCompressionsAndUndefinedFormats) {
     using calc::Field;
+    const std::string avc_intra_100 =
+        "1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; "
+        "2048x1080 at 23.976, 25, 29.97, 50 and 59.94 fps";
+    const std::string ntsc = "; an NTSC rate may also be given as its ratio, such as 24000/1001, or as a longer "
+                             "decimal of it, such as 23.976023976";
     const struct {
         std::vector<std::pair<Field, const char*>> fields;
         std::string message;
@@ -308,17 +436,39 @@ TEST(CodecRequest, RefusesOtherCompressionsAndUndefinedFormats) {
          "options --compression and --codec cannot be given together"},
         {{{Field::stream_rate, "1MB/s"}, {Field::codec, "v210"}},
          "options --stream-rate and --codec cannot be given together"},
+        // Only what is wrong: the raster, the rate, or both; the rate worded one way, row or typed.
         {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "3840x2160"}, {Field::frame_rate, "29.97"}},
-         "codec \"AVC-Intra 100\" is not defined at 3840x2160 and 29.97 fps; it is defined at 1280x720 at 23.976, "
-         "25, 29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, "
-         "29.97, 50 and 59.94 fps"},
+         "codec \"AVC-Intra 100\" is not defined at 3840x2160; it is defined at " + avc_intra_100},
         {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "24.0"}},
-         "codec \"AVC-Intra 100\" is not defined at 1920x1080 and 24 fps; it is defined at 1280x720 at 23.976, 25, "
-         "29.97, 50 and 59.94 fps; 1920x1080 at 23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, "
-         "29.97, 50 and 59.94 fps"},
+         "codec \"AVC-Intra 100\" is not defined at 24 fps; it is defined at " + avc_intra_100 + ntsc},
+        {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "23.97 fps"}},
+         "codec \"AVC-Intra 100\" is not defined at 23.97 fps; it is defined at " + avc_intra_100 + ntsc},
+        {{{Field::codec, "AVC-Intra 100"}, {Field::frame_size, "720x576"}, {Field::frame_rate, "24 fps"}},
+         "codec \"AVC-Intra 100\" is defined neither at 720x576 nor at 24 fps; it is defined at " + avc_intra_100 +
+             ntsc},
+        {{{Field::codec, "D10 50"}, {Field::frame_size, "720x576"}, {Field::frame_rate, "29.97"}},
+         "codec \"D10 50\" is not defined at 720x576 at 29.97 fps; at 720x576 it is defined at 25 fps"},
         {{{Field::codec, "DNxHD HQ 720p"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "59.94001"}},
-         "codec \"DNxHD HQ 720p\" is not defined at 1920x1080 and a frame rate of \"59.94001\"; it is defined at "
-         "1280x720, progressive, at any frame rate"},
+         "codec \"DNxHD HQ 720p\" is not defined at 1920x1080; it is defined at 1280x720, progressive, at any frame "
+         "rate"},
+        // Field rates: the frame rate to give.
+        {{{Field::codec, "DNxHD HQ 1080i"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "59.94"}},
+         "codec \"DNxHD HQ 1080i\" is interlaced and defined in frames a second: it records 29.97 frames (59.94 "
+         "fields) a second, and 59.94 fps is its field rate; give --frame-rate 29.97"},
+        {{{Field::codec, "DNxHD SQ 1080i"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "60000/1001"}},
+         "codec \"DNxHD SQ 1080i\" is interlaced and defined in frames a second: it records 29.97 frames (59.94 "
+         "fields) a second, and 60000/1001 fps is its field rate; give --frame-rate 29.97"},
+        {{{Field::codec, "D10 50"}, {Field::frame_size, "720x576"}, {Field::frame_rate, "50 fps"}},
+         "codec \"D10 50\" is interlaced and defined in frames a second: it records 25 frames (50 fields) a second, "
+         "and 50 fps is its field rate; give --frame-rate 25"},
+        // Thin rasters: the frame size to give.
+        {{{Field::codec, "AVC-Intra 50"}, {Field::frame_size, "1920x1080"}, {Field::frame_rate, "25"}},
+         "codec \"AVC-Intra 50\" is not defined at 1920x1080; it codes 1920x1080 pictures at 1440x1080: give "
+         "--frame-size 1440x1080; it is defined at 960x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1440x1080 at "
+         "23.976, 25, 29.97, 50 and 59.94 fps"},
+        {{{Field::codec, "DNxHD SQ TR 720p"}, {Field::frame_size, "1280x720"}},
+         "codec \"DNxHD SQ TR 720p\" is not defined at 1280x720; it codes 1280x720 pictures at 960x720: give "
+         "--frame-size 960x720; it is defined at 960x720, progressive, at any frame rate"},
         {{{Field::codec, "v210"}, {Field::frame_size, "70000x2"}},
          "frame size \"70000x2\": beyond 65535x65535, the largest raster a codec of the catalogue writes"},
     };
@@ -327,6 +477,53 @@ TEST(CodecRequest, RefusesOtherCompressionsAndUndefinedFormats) {
         ASSERT_FALSE(r.value.has_value()) << c.message;
         EXPECT_EQ(r.error.kind, calc::RequestError::Kind::unreadable);
         EXPECT_EQ(r.error.message, c.message);
+    }
+}
+
+// A codec defined per frame-rate family takes each NTSC rate as its row's decimal, its ratio and a
+// longer decimal of the ratio, cut or rounded; the video rate is the bytes times the rate as stored.
+TEST(CodecRequest, TakesAnNtscRateInEachSpellingPeopleUse) {
+    using calc::Field;
+    const struct {
+        const char* codec;
+        const char* frame_rate;
+        std::uint64_t frame_bytes;  // 0: refused
+        float video_rate;           // bytes x the float nearest the rate typed, worked with exact fractions
+    } cases[] = {
+        {"AVC-Intra 100", "24000/1001", 472576, 11330494.0f},
+        {"AVC-Intra 100", "23.976023976", 472576, 0},
+        {"AVC-Intra 100", "23.97602", 472576, 0},  // cut at five places
+        {"AVC-Intra 100", "23.976024", 472576, 0},  // rounded at six
+        {"AVC-Intra 100", "23.9760", 472576, 0},
+        {"AVC-Intra 100", "60000/1001", 472576, 28326234.0f},
+        {"AVC-Intra 100", "59.94005994", 472576, 0},
+        {"AVC-Intra 100", "30000 / 1001 fps", 472576, 0},
+        {"AVC-Intra 100", "29.97003", 472576, 0},
+        {"AVC-Intra 100", "50/2", 568832, 568832.0f * 25},  // 25 exactly: the 25 fps row
+        {"AVC-Intra 100", "23.97", 0, 0},
+        {"AVC-Intra 100", "23.977", 0, 0},
+        {"AVC-Intra 100", "23.97603", 0, 0},  // neither cut (23.97602) nor rounded
+        {"AVC-Intra 100", "24.5", 0, 0},
+        {"AVC-Intra 100", "24000/1002", 0, 0},
+        {"AVC-Intra 100", "23976/1000", 472576, 0},  // 23.976 exactly, as typed
+        {"D10 50", "30000/1001", 208541, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " at " + c.frame_rate);
+        const char* raster = std::string_view(c.codec) == "D10 50" ? "720x486" : "1920x1080";
+        const calc::Answered<calc::Request> r =
+            read({{Field::codec, c.codec}, {Field::frame_size, raster}, {Field::frame_rate, c.frame_rate}});
+        if (c.frame_bytes == 0) {
+            ASSERT_FALSE(r.value.has_value());
+            EXPECT_NE(r.error.message.find("is not defined at " + std::string(c.frame_rate) + " fps"), std::string::npos)
+                << r.error.message;
+            continue;
+        }
+        ASSERT_TRUE(r.value.has_value()) << r.error.message;
+        EXPECT_EQ(r.value->codec->figure.bytes, c.frame_bytes);
+        if (c.video_rate != 0) {
+            EXPECT_EQ(r.value->compression.value, c.video_rate);
+        }
     }
 }
 
@@ -339,13 +536,13 @@ TEST(CodecTable, HasEveryCodecDefinedAtTheRasterAndRate) {
     ASSERT_TRUE(rows.value.has_value());
     std::vector<std::string> names;
     for (const calc::CodecRow& row : *rows.value) names.emplace_back(calc::codec_at(row.codec).name);
-    // At 1920x1080: 8 DNxHD IDs, 5 DNxHR, AVC-Intra 100 and 200, XDCAM, 9 packings, 6 ProRes.
-    EXPECT_EQ(names.size(), 8u + 5 + 2 + 1 + 9 + 6);
+    // At 1920x1080: 8 DNxHD IDs, 5 DNxHR, AVC-Intra 100 and 200, XDCAM, 12 packings, 6 ProRes.
+    EXPECT_EQ(names.size(), 8u + 5 + 2 + 1 + 12 + 6);
     EXPECT_EQ(names.front(), "DNxHD HQX 1080p");
     EXPECT_EQ(names.back(), "ProRes 4444 XQ");
     for (const char* absent : {"DNxHD HQX 720p", "AVC-Intra 50", "XAVC Intra class 300", "D10 50"})
         EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
-    const calc::CodecRow& v210 = (*rows.value)[names.size() - 6 - 9];
+    const calc::CodecRow& v210 = (*rows.value)[names.size() - 6 - 12];
     EXPECT_STREQ(calc::codec_at(v210.codec).name, "v210");
     EXPECT_EQ(v210.answer.quantities.video_rate, 5529600.0f * 25);
     // A compression cannot be given: the rows are the codecs.

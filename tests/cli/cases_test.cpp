@@ -348,7 +348,7 @@ TEST(Information, HelpVersionAndLists) {
     // Every table: a name line, its labels indented, a blank line between tables.
     const std::vector<std::string> all = lines_of(runs[5].out);
     const std::vector<std::string> names{"preset:",      "frame-size:", "frame-rate:", "compression:", "sample-rate:",
-                                         "sample-size:", "channels:",   "time:",       "units:"};
+                                         "sample-size:", "channels:",   "time:",       "units:",       "codecs:"};
     std::vector<std::string> seen;
     std::size_t labels = 0;
     for (const std::string& line : all) {
@@ -360,7 +360,10 @@ TEST(Information, HelpVersionAndLists) {
         }
     }
     EXPECT_EQ(seen, names);
-    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3);
+    // The labels, then the catalogue's 46 entries: 14 DNxHD, 5 DNxHR, 3 AVC-Intra, 2 XAVC Intra, 3 D10,
+    // XDCAM HD422, 12 packings and 6 ProRes.
+    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3 + 46);
+    EXPECT_NE(runs[5].out.find("\n\ncodecs:\n  DNxHD HQX 1080p\n"), std::string::npos);
     EXPECT_NE(runs[5].out.find("\n  PAL  DV25\n"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,17 +72,19 @@ TEST(Codecs, AnEstimateSaysSoAndOnWhatItRests) {
     ASSERT_EQ(runs[1].status, 0) << runs[1].err;
     const auto csv = parse_csv(runs[1].out);
     ASSERT_EQ(csv.size(), 2u);
-    const std::vector<std::string> head{"video_rate", "video_rate_value", "audio_rate", "audio_rate_value",
-                                        "storage_total", "storage_total_value", "codec", "frame_bytes", "figure",
-                                        "basis"};
+    const std::vector<std::string> head{"video_rate",    "video_rate_value",    "audio_rate", "audio_rate_value",
+                                        "storage_total", "storage_total_value", "codec",      "family",
+                                        "frame_bytes",   "figure",              "basis",      "source"};
     EXPECT_EQ(csv[0], head);
     ASSERT_EQ(csv[1].size(), head.size());
     EXPECT_EQ(csv[1][0], "136.63 MBytes/sec");
     EXPECT_EQ(csv[1][1], "136625600");  // 5465024 bytes x 25
     EXPECT_EQ(csv[1][6], "ProRes 4444");
-    EXPECT_EQ(csv[1][7], "5465024");
-    EXPECT_EQ(csv[1][8], "estimate");
-    EXPECT_NE(csv[1][9].find("(without alpha)"), std::string::npos);
+    EXPECT_EQ(csv[1][7], "ProRes");
+    EXPECT_EQ(csv[1][8], "5465024");
+    EXPECT_EQ(csv[1][9], "estimate");
+    EXPECT_NE(csv[1][10].find("(without alpha)"), std::string::npos);
+    EXPECT_EQ(csv[1][11].rfind("Apple ProResEncoder.h", 0), 0u);
 
     ASSERT_EQ(runs[2].status, 0) << runs[2].err;
     const Json json = parse_json(runs[2].out);
@@ -114,6 +117,8 @@ TEST(Codecs, ReplaceThePresetsCompression) {
 TEST(Codecs, RefusalsNameWhatIsWrong) {
     const std::string avc_100 = "it is defined at 1280x720 at 23.976, 25, 29.97, 50 and 59.94 fps; 1920x1080 at "
                                 "23.976, 25, 29.97, 50 and 59.94 fps; 2048x1080 at 23.976, 25, 29.97, 50 and 59.94 fps";
+    const std::string ntsc = "; an NTSC rate may also be given as its ratio, such as 24000/1001, or as a longer "
+                             "decimal of it, such as 23.976023976";
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -123,23 +128,33 @@ TEST(Codecs, RefusalsNameWhatIsWrong) {
          "options --bytes-per-pixel and --codec cannot be given together"},
         {{"--codec=v210", "--stream-rate=1MB/s"}, "options --stream-rate and --codec cannot be given together"},
         {{"--codec", "AVC-Intra 100", "--frame-size", "3840x2160", "--frame-rate", "29.97"},
-         "codec \"AVC-Intra 100\" is not defined at 3840x2160 and 29.97 fps; " + avc_100},
+         "codec \"AVC-Intra 100\" is not defined at 3840x2160; " + avc_100},
         {{"--codec", "AVC-Intra 100", "--frame-size", "1920x1080", "--frame-rate", "24"},
-         "codec \"AVC-Intra 100\" is not defined at 1920x1080 and 24 fps; " + avc_100},
+         "codec \"AVC-Intra 100\" is not defined at 24 fps; " + avc_100 + ntsc},
+        {{"--codec", "AVCI 100", "--frame-size", "1920x1080", "--frame-rate", "23.97"},
+         "codec \"AVC-Intra 100\" is not defined at 23.97 fps; " + avc_100 + ntsc},
         {{"--codec", "DNxHD 220x 1080p", "--frame-size", "1280x720"},
-         "codec \"DNxHD HQX 1080p\" is not defined at 1280x720 and 29.97 fps; it is defined at 1920x1080, "
-         "progressive, at any frame rate"},
+         "codec \"DNxHD HQX 1080p\" is not defined at 1280x720; it is defined at 1920x1080, progressive, at any "
+         "frame rate"},
         {{"--codec", "DNxHR LB", "--frame-size", "200x100"},
-         "codec \"DNxHR LB\" is not defined at 200x100 and 29.97 fps; it is defined at any raster from 256x120 to "
-         "65535x65535, progressive, at any frame rate"},
+         "codec \"DNxHR LB\" is not defined at 200x100; it is defined at any raster from 256x120 to 65535x65535, "
+         "progressive, at any frame rate"},
         {{"--codec", "v210", "--frame-size", "1919x1080"},
-         "codec \"v210\" is not defined at 1919x1080 and 29.97 fps; it is defined at any raster of an even width up "
-         "to 65535x65535, at any frame rate"},
+         "codec \"v210\" is not defined at 1919x1080; it is defined at any raster of an even width up to "
+         "65535x65535, at any frame rate"},
         {{"--codec", "XAVC Intra class 480", "--frame-size", "3840x2160", "--frame-rate", "24.5"},
-         "codec \"XAVC Intra class 480\" is not defined at 3840x2160 and a frame rate of \"24.5\"; it is defined at "
-         "3840x2160 at 23.976, 25, 29.97, 50 and 59.94 fps; 4096x2160 at 23.976, 25, 29.97, 50 and 59.94 fps"},
-        {{"--codec", "DNxHR"}, "codec \"DNxHR\": ambiguous, it matches \"DNxHR LB\", \"DNxHR SQ\", \"DNxHR HQ\" and "
-                               "\"DNxHR HQX\""},
+         "codec \"XAVC Intra class 480\" is not defined at 24.5 fps; it is defined at 3840x2160 at 23.976, 25, "
+         "29.97, 50 and 59.94 fps; 4096x2160 at 23.976, 25, 29.97, 50 and 59.94 fps" + ntsc},
+        {{"--codec", "DNxHD HQ 1080i", "--frame-size", "1920x1080", "--frame-rate", "59.94"},
+         "codec \"DNxHD HQ 1080i\" is interlaced and defined in frames a second: it records 29.97 frames (59.94 "
+         "fields) a second, and 59.94 fps is its field rate; give --frame-rate 29.97"},
+        {{"--codec", "DNxHD SQ TR 1080p", "--frame-size", "1920x1080 (HD)"},
+         "codec \"DNxHD SQ TR 1080p\" is not defined at 1920x1080; it codes 1920x1080 pictures at 1440x1080: give "
+         "--frame-size 1440x1080; it is defined at 1440x1080, progressive, at any frame rate"},
+        {{"--codec", "DNxHR"}, "codec \"DNxHR\": ambiguous, it names \"DNxHR LB\", \"DNxHR SQ\", \"DNxHR HQ\", "
+                               "\"DNxHR HQX\" and \"DNxHR 444\"; give one of them"},
+        {{"--codec", ""}, "codec \"\": empty: give a codec's name, such as \"DNxHR HQX\" (brimlo-rate --list "
+                          "codecs lists them all)"},
         {{"--codec", "H.264"}, "codec \"H.264\": no codec of that name; the nearest are "},
         {{"--codecs"}, "option --codecs is given only with --table"},
         {{"--table", "--codec", "v210"},
@@ -176,9 +191,9 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
         if (line == "  figure:     exact") ++exact;
         if (line.rfind("  figure:     estimate: Apple's approximate ", 0) == 0) ++estimates;
     }
-    EXPECT_EQ(names.size(), 43u);
+    EXPECT_EQ(names.size(), 46u);
     EXPECT_EQ(sources, names.size());
-    EXPECT_EQ(exact, 37u);
+    EXPECT_EQ(exact, 40u);
     EXPECT_EQ(estimates, 6u);
     for (const char* name : {"DNxHR HQX", "AVC-Intra 100", "XAVC Intra class 300", "D10 50", "XDCAM HD422 50",
                              "ProRes 422 HQ", "v210", "DNxHD LB 1080p"})
@@ -191,8 +206,8 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
 }
 
 // 1920x1080 at 25 fps: 8 DNxHD IDs, the 5 DNxHR profiles, AVC-Intra 100 and 200, XDCAM HD422, the
-// 9 packings, the 6 ProRes flavours.
-constexpr std::size_t rows_at_1080p25 = 8 + 5 + 2 + 1 + 9 + 6;
+// 12 packings, the 6 ProRes flavours.
+constexpr std::size_t rows_at_1080p25 = 8 + 5 + 2 + 1 + 12 + 6;
 
 TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
     const std::vector<std::string> base{"--table", "--codecs", "--frame-size", "1920x1080", "--frame-rate", "25",
@@ -207,18 +222,28 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
 
     const auto csv = parse_csv(runs[1].out);
     ASSERT_EQ(csv.size(), 1 + rows_at_1080p25);
-    EXPECT_EQ(csv[0], (std::vector<std::string>{"codec", "family", "frame_bytes", "figure", "basis", "video_rate",
-                                                "video_rate_value", "storage_total", "storage_total_value", "fits",
-                                                "fits_seconds"}));
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"codec",        "family",           "frame_bytes",
+                                                "figure",       "basis",            "source",
+                                                "frame_size",   "frame_rate",       "sample_rate",
+                                                "sample_size",  "channels",         "duration",
+                                                "video_rate",   "video_rate_value", "audio_rate",
+                                                "audio_rate_value", "storage_total", "storage_total_value",
+                                                "fits",         "fits_seconds"}));
     const Json json = parse_json(runs[2].out);
     EXPECT_EQ(json["inputs"]["raster"].text, "1920x1080");
     EXPECT_EQ(json["inputs"]["time"]["seconds"].text, "5400");
     const Json& rows = json["rows"];
     ASSERT_EQ(rows.items.size(), rows_at_1080p25);
 
+    // The text says what it is for above its rows: the frame size, the rate, the audio and the duration.
     const std::vector<std::string> text = lines_of(runs[0].out);
-    ASSERT_GE(text.size(), 1 + rows_at_1080p25);
-    const std::string& head = text[0];
+    ASSERT_GE(text.size(), 5 + 1 + rows_at_1080p25);
+    EXPECT_EQ(text[0], "Frame size:  1920x1080 (HD)");  // the row it names
+    EXPECT_EQ(text[1], "Frame rate:  25 fps");
+    EXPECT_EQ(text[2], "Audio:       sample rate 48.0 KHz, sample size 16, channels 2: 192.00 KBytes/sec");
+    EXPECT_EQ(text[3], "Duration:    90m");
+    EXPECT_EQ(text[4], "");
+    const std::string& head = text[5];
     EXPECT_EQ(head.rfind("Codec", 0), 0u);
     const std::size_t video_at = head.find("Video rate");
     const std::size_t total_at = head.find("Total for 90m");
@@ -227,7 +252,7 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
     for (std::size_t r = 0; r < rows_at_1080p25; ++r) {
         const std::vector<std::string>& record = csv[1 + r];
         const Json& row = rows[r];
-        const std::string& line = text[1 + r];
+        const std::string& line = text[6 + r];
         SCOPED_TRACE(record[0]);
         ASSERT_EQ(record.size(), csv[0].size());
         EXPECT_EQ(row["codec"].text, record[0]);
@@ -235,29 +260,125 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
         EXPECT_EQ(row["frame_bytes"].kind == Json::Kind::null ? "" : row["frame_bytes"].text, record[2]);
         EXPECT_EQ(row["figure"].text, record[3]);
         EXPECT_EQ(row["basis"].text, record[4]);
-        EXPECT_EQ(row["video_rate"]["text"].text, record[5]);
-        EXPECT_EQ(row["video_rate"]["value"].text, record[6]);
-        EXPECT_EQ(row["storage_total"]["value"].text, record[8]);
-        EXPECT_EQ(row["fits"]["seconds"].text, record[10]);
+        EXPECT_EQ(row["source"].text, record[5]);
+        EXPECT_EQ((std::vector<std::string>(record.begin() + 6, record.begin() + 12)),
+                  (std::vector<std::string>{"1920x1080 (HD)", "25 fps", "48.0 KHz", "16", "2", "90m"}));
+        EXPECT_EQ(row["video_rate"]["text"].text, record[12]);
+        EXPECT_EQ(row["video_rate"]["value"].text, record[13]);
+        EXPECT_EQ(record[14], "192.00 KBytes/sec");
+        EXPECT_EQ(row["storage_total"]["value"].text, record[17]);
+        EXPECT_EQ(row["fits"]["seconds"].text, record[19]);
         EXPECT_EQ(record[3], record[1] == "ProRes" ? "estimate" : "exact");
         EXPECT_EQ(line.rfind(record[0] + "  ", 0), 0u);
-        EXPECT_EQ(line.substr(video_at, record[5].size()), record[5]);
-        EXPECT_EQ(line.substr(total_at, record[7].size()), record[7]);
+        EXPECT_EQ(line.substr(video_at, record[12].size()), record[12]);
+        EXPECT_EQ(line.substr(total_at, record[16].size()), record[16]);
         EXPECT_EQ(line.substr(figure_at), record[3]);
     }
     // Worked by hand: v210 at 1920x1080 is 5529600 bytes a frame, 138240000 bytes a second at 25 fps.
     EXPECT_EQ(csv[1 + 16][0], "v210");
     EXPECT_EQ(csv[1 + 16][2], "5529600");
-    EXPECT_EQ(csv[1 + 16][6], "138240000");
+    EXPECT_EQ(csv[1 + 16][13], "138240000");
     // XDCAM HD422 has no frame size: a stream of 6250000 bytes a second.
     EXPECT_EQ(csv[1 + 15][0], "XDCAM HD422 50");
     EXPECT_EQ(csv[1 + 15][2], "");
     EXPECT_EQ(rows[15]["stream_bytes_per_second"].text, "6250000");
-    // The text table ends with what the estimates rest on, one line per estimated row.
-    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + 6);
-    EXPECT_EQ(text[1 + rows_at_1080p25], "");
-    EXPECT_EQ(text[2 + rows_at_1080p25], "Estimates:");
-    EXPECT_EQ(text.back().rfind("ProRes 4444 XQ: Apple's approximate 495 Mbit/s", 0), 0u);
+    // The text table ends with what the estimates rest on, one line per estimated row, and the caveat
+    // of DNxHR's size at 1080 lines, no multiple of 16.
+    ASSERT_EQ(text.size(), 6 + rows_at_1080p25 + 2 + 6 + 2 + 1);
+    EXPECT_EQ(text[6 + rows_at_1080p25], "");
+    EXPECT_EQ(text[7 + rows_at_1080p25], "Estimates:");
+    EXPECT_EQ(text[13 + rows_at_1080p25].rfind("ProRes 4444 XQ: Apple's approximate 495 Mbit/s", 0), 0u);
+    EXPECT_EQ(text[15 + rows_at_1080p25], "Caveats:");
+    EXPECT_EQ(text.back().rfind("DNxHR LB, DNxHR SQ, DNxHR HQ, DNxHR HQX and DNxHR 444: at a height that is no ", 0),
+              0u);
+}
+
+// DNxHR at a height that is no multiple of 16 passes on the facts' caveat: in the basis of every
+// format, in the text's note, and in the table's caveats; at 2160 lines it does not.
+TEST(CodecTable, DnxhrAtAHeightNoMultipleOf16SaysItsSizeIsFfmpegs) {
+    const std::string caveat = "at a height that is no multiple of 16 the size is FFmpeg's, and another published "
+                               "table gives less (970752 bytes against FFmpeg's 978944 for DNxHR HQX at 2048x1080)";
+    const std::vector<Result> runs = run_programs(
+        {{"--codec", "dnxhr hqx", "--frame-size", "2048x1080", "--frame-rate", "24"},
+         {"--codec", "dnxhr hqx", "--frame-size", "2048x1080", "--frame-rate", "24", "--format", "csv"},
+         {"--codec", "dnxhr hqx", "--frame-size", "1998x1080", "--format", "json"},
+         {"--table", "--codecs", "--frame-size", "2048x1080"},
+         {"--codec", "dnxhr hqx", "--frame-size", "3840x2160"}});
+    for (const Result& run : runs) ASSERT_EQ(run.status, 0) << run.err;
+    // 978944 bytes a frame (the facts' figure) at 24 fps: 23494656 bytes a second.
+    EXPECT_EQ(lines_of(runs[0].out),
+              (std::vector<std::string>{"Video rate:    23.49 MBytes/sec", "Audio rate:    192.00 KBytes/sec",
+                                        "Storage total: 85.27 GBytes", "Video rate: " + caveat + "."}));
+    const auto csv = parse_csv(runs[1].out);
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[1][8], "978944");
+    EXPECT_EQ(csv[1][9], "exact");
+    EXPECT_EQ(csv[1][10].substr(csv[1][10].size() - caveat.size() - 2), "; " + caveat);
+    EXPECT_NE(parse_json(runs[2].out)["inputs"]["compression"]["basis"].text.find(caveat), std::string::npos);
+    const std::vector<std::string> table = lines_of(runs[3].out);
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[table.size() - 2], "Caveats:");
+    EXPECT_EQ(table.back(), "DNxHR LB, DNxHR SQ, DNxHR HQ, DNxHR HQX and DNxHR 444: " + caveat + ".");
+    EXPECT_EQ(lines_of(runs[4].out).size(), 3u);
+}
+
+// The catalogue as data: every entry in CSV and JSON, read back strictly, agreeing field by field.
+TEST(Codecs, TheCatalogueReadsBackAsCsvAndJson) {
+    const std::vector<Result> runs =
+        run_programs({{"--list", "codecs", "--format", "csv"}, {"--list=codecs", "--format=JSON"},
+                      {"--list", "frame-rate", "--format", "csv"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    const auto csv = parse_csv(runs[0].out);
+    const Json json = parse_json(runs[1].out);
+    const Json& codecs = json["codecs"];
+    ASSERT_EQ(csv.size(), 1u + 46);
+    ASSERT_EQ(codecs.items.size(), 46u);
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"name", "other_names", "family", "fourcc", "defined_at", "bytes",
+                                                "figure", "basis", "source"}));
+    for (std::size_t i = 0; i < codecs.items.size(); ++i) {
+        const std::vector<std::string>& record = csv[1 + i];
+        const Json& entry = codecs[i];
+        SCOPED_TRACE(record[0]);
+        ASSERT_EQ(record.size(), csv[0].size());
+        EXPECT_EQ(entry["name"].text, record[0]);
+        std::string others;
+        for (const Json& name : entry["other_names"].items) others += (others.empty() ? "" : "; ") + name.text;
+        EXPECT_EQ(others, record[1]);
+        EXPECT_EQ(entry["family"].text, record[2]);
+        EXPECT_EQ(entry["fourcc"].kind == Json::Kind::null ? "" : entry["fourcc"].text, record[3]);
+        EXPECT_EQ(entry["defined_at"].text, record[4]);
+        EXPECT_EQ(entry["bytes"].text, record[5]);
+        EXPECT_EQ(entry["figure"].text, record[6]);
+        EXPECT_EQ(entry["basis"].text, record[7]);
+        EXPECT_EQ(entry["source"].text, record[8]);
+        EXPECT_EQ(record[6], record[2] == "ProRes" ? "estimate" : "exact");
+    }
+    // Entries by hand from the facts: a FourCC, a class's formats, a field-rate entry, a packing's limits.
+    const auto entry = [&](const std::string& name) -> const Json& {
+        for (const Json& e : codecs.items)
+            if (e["name"].text == name) return e;
+        throw std::runtime_error("no entry " + name);
+    };
+    EXPECT_EQ(entry("ProRes 422 HQ")["fourcc"].text, "apch");
+    const Json& avc_50 = entry("AVC-Intra 50");
+    EXPECT_EQ(avc_50["any_frame_rate"].kind, Json::Kind::boolean);
+    EXPECT_FALSE(avc_50["any_frame_rate"].boolean);
+    ASSERT_EQ(avc_50["formats"].items.size(), 10u);
+    EXPECT_EQ(avc_50["formats"][6]["raster"].text, "1440x1080");
+    EXPECT_EQ(avc_50["formats"][6]["scan"].text, "i or p");
+    EXPECT_EQ(avc_50["formats"][6]["frame_rate"].text, "25");
+    EXPECT_EQ(avc_50["formats"][6]["frame_bytes"].text, "281088");
+    std::vector<std::string> avc_names;
+    for (const Json& n : avc_50["other_names"].items) avc_names.push_back(n.text);
+    EXPECT_EQ(avc_names, (std::vector<std::string>{"AVCI 50", "AVC-Intra class 50", "AVCI class 50"}));
+    EXPECT_TRUE(entry("DNxHD HQ 1080i")["field_rates_refused"].boolean);
+    EXPECT_EQ(entry("DNxHR LB")["least_raster"].text, "256x120");
+    EXPECT_EQ(entry("v210")["largest_raster"].text, "65534x65535");
+    EXPECT_TRUE(entry("v210")["even_width"].boolean);
+    // The labels of the other tables are text only.
+    EXPECT_EQ(runs[2].status, 2);
+    EXPECT_EQ(runs[2].out, "");
 }
 
 TEST(CodecTable, AnOddSmallRasterKeepsTheCodecsThatTakeIt) {
@@ -267,10 +388,10 @@ TEST(CodecTable, AnOddSmallRasterKeepsTheCodecsThatTakeIt) {
     ASSERT_EQ(runs[0].status, 0) << runs[0].err;
     // An odd width: no DNxHR (below 256x120), no 4:2:2 packing; the RGB packings and ProRes remain.
     const std::vector<std::string> lines = lines_of(runs[0].out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[1].rfind("r210 ", 0), 0u);
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[6].rfind("r210 ", 0), 0u);
     ASSERT_EQ(runs[1].status, 0);
-    EXPECT_EQ(parse_json(runs[1].out)["rows"].items.size(), 5u + 6);
+    EXPECT_EQ(parse_json(runs[1].out)["rows"].items.size(), 8u + 6);  // r210, AVrp, four DPX, b48r, b64a
 }
 
 // As in the preset table: a row that fits more than 2^53 seconds says so in its own cell, in every
@@ -290,9 +411,10 @@ TEST(CodecTable, ARowWithoutAnAnswerSaysSoInItsCell) {
     const std::vector<std::string> text = lines_of(runs[0].out);
     const std::vector<std::vector<std::string>> csv = parse_csv(runs[1].out);
     const Json json = parse_json(runs[2].out);
-    const std::size_t fits_at = text[0].find("Fits in ");
+    // Five lines of what the table is for, then its head: CSV's record i is the text's line 5 + i.
+    const std::size_t fits_at = text[5].find("Fits in ");
     ASSERT_NE(fits_at, std::string::npos);
-    const std::size_t figure_at = text[0].find("Figure");
+    const std::size_t figure_at = text[5].find("Figure");
     std::size_t d10 = 0, v210 = 0;
     for (std::size_t i = 1; i < csv.size(); ++i) {
         if (csv[i][0] == "D10 30") d10 = i;
@@ -300,13 +422,13 @@ TEST(CodecTable, ARowWithoutAnAnswerSaysSoInItsCell) {
     }
     ASSERT_NE(d10, 0u);
     ASSERT_NE(v210, 0u);
-    EXPECT_EQ(csv[d10][9], "no answer: " + why);
-    EXPECT_EQ(csv[d10][10], "");
+    EXPECT_EQ(csv[d10][18], "no answer: " + why);
+    EXPECT_EQ(csv[d10][19], "");
     EXPECT_EQ(json["rows"][d10 - 1]["fits"]["no_answer"].text, why);
     EXPECT_EQ(json["rows"][d10 - 1]["fits"]["seconds"].kind, Json::Kind::null);
-    EXPECT_EQ(text[d10].substr(fits_at, figure_at - fits_at).find("no answer: " + why), 0u);
-    EXPECT_NE(csv[v210][10], "");
-    EXPECT_EQ(json["rows"][v210 - 1]["fits"]["seconds"].text, csv[v210][10]);
+    EXPECT_EQ(text[5 + d10].substr(fits_at, figure_at - fits_at).find("no answer: " + why), 0u);
+    EXPECT_NE(csv[v210][19], "");
+    EXPECT_EQ(json["rows"][v210 - 1]["fits"]["seconds"].text, csv[v210][19]);
     EXPECT_FALSE(json["rows"][v210 - 1]["fits"].has("no_answer"));
 }
 

@@ -222,7 +222,7 @@ describe('the address', () => {
     assert.equal(await note(), (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=prores hq'])).estimate);
     assert.match(await note(), /^Video rate is an estimate: Apple's approximate 220 Mbit\/s/);
     const groups = await page.evaluate(() => [...document.querySelectorAll('#compression optgroup')].map((g) => [g.label, g.children.length]));
-    assert.deepEqual(groups, [['Codec', 43]]);
+    assert.deepEqual(groups, [['Codec', 46]]);
 
     // An exact codec picked from the choice: its figure has no note, and the address names it.
     await page.selectOption('#compression', 'codec:DNxHR HQX');
@@ -236,6 +236,28 @@ describe('the address', () => {
     s = await state(page);
     assert.equal(s.outputs['video-rate'], '—');
     assert.equal(s.messages['compression-message'], (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=AVC-Intra 100'])).message);
+    // DNxHR at a height that is no multiple of 16: the sources' caveat beside an exact figure.
+    await page.selectOption('#frame-size', 'free:frame-size');
+    await page.fill('#frame-size-text', '2048x1080');
+    await page.selectOption('#compression', 'codec:DNxHR HQX');
+    await page.waitForFunction(() => location.hash.includes('codec=DNxHR+HQX') && location.hash.includes('2048x1080'));
+    const caveat = await outcome(['--frame-size=2048x1080', '--frame-rate=25', '--codec=DNxHR HQX']);
+    assert.match(caveat.estimate, /^Video rate: at a height that is no multiple of 16 the size is FFmpeg's/);
+    assert.equal(await note(), caveat.estimate);
+    assert.equal((await state(page)).outputs['video-rate'], caveat.texts['video-rate']);
+    // An NTSC ratio typed as the frame rate: AVC-Intra's 23.976 family.
+    await page.fill('#frame-size-text', '1920x1080');
+    await page.selectOption('#frame-rate', 'free:frame-rate');
+    await page.fill('#frame-rate-text', '24000/1001');
+    await page.selectOption('#compression', 'codec:AVC-Intra 100');
+    await page.waitForFunction(() => location.hash.includes('codec=AVC-Intra+100') && location.hash.includes('24000'));
+    const ratio = await outcome(['--frame-size=1920x1080', '--frame-rate=24000/1001', '--codec=AVC-Intra 100']);
+    assert.equal(ratio.texts['video-rate'], '11.33 MBytes/sec');
+    assert.equal((await state(page)).outputs['video-rate'], ratio.texts['video-rate']);
+    assert.equal(await note(), null);
+    await page.fill('#frame-size-text', '3840x2160');
+    await page.selectOption('#frame-rate', '25 fps');
+    await page.waitForFunction(() => location.hash.includes('3840x2160') && location.hash.includes('frame-rate=25'));
     // A label of the table takes the codec's place.
     await page.selectOption('#compression', '8-bit YUV');
     await page.waitForFunction(() => !location.hash.includes('codec='));

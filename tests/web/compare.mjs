@@ -27,7 +27,10 @@ export function pageWording(message) {
     .replace(/^--units: /, 'Display Units: ')
     .replace(/^options --([a-z-]+) and --([a-z-]+) cannot be given together$/,
       (all, a, b) => `${titles[a]} and ${titles[b]} cannot be given together: give one of them`)
-    .replace(/ \(the value of --multiplier is the next argument, even an option\)$/, '');
+    .replace(/ \(the value of --multiplier is the next argument, even an option\)$/, '')
+    // A codec's refusal names the value to give in the field that takes it.
+    .replace(/; give --(frame-size|frame-rate) /g, (all, f) => `; give ${titles[f]} `)
+    .replace(/: give --(frame-size|frame-rate) /g, (all, f) => `: give ${titles[f]} `);
 }
 
 const fieldOf = (arg) => String(arg).match(/^--([a-z-]+)=/)?.[1];
