@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "calc/exact/big_unsigned.h"
+#include "calc/exact/exact_number.h"
 #include "calc/exact/ieee.h"
+#include "calc/exact/wide.h"
 
 namespace calc {
 namespace {
@@ -80,10 +82,13 @@ std::uint64_t shifted_right(const BigUnsigned& x, int k) { return x.bits_from(st
 // negative scale (mag is then an integer above 10^17) the integer
 // mantissa << shift divided by 5^-scale and by 2^-scale, each rounded down.
 Digits expand(double mag) {
-    int exponent = 0;
-    const double fraction = std::frexp(mag, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;
+    // mag == mantissa * 2^shift with the mantissa's top bit at bit 52 (a subnormal normalised), and
+    // mag in [2^(exponent-1), 2^exponent), read from the bits (no call into the maths library).
+    const BinaryValue parts = binary_value(mag);
+    const int normalise = 53 - (64 - __builtin_clzll(parts.mantissa));
+    const std::uint64_t mantissa = parts.mantissa << normalise;
+    const int shift = parts.exponent - normalise;
+    const int exponent = shift + 53;
 
     // mag lies in [2^(exponent-1), 2^exponent), so floor(log10(mag)) is
     // `lowest` or one more (78913 / 2^18 is log10(2) to 8 digits).
@@ -91,9 +96,17 @@ Digits expand(double mag) {
     const int lowest = (scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144;  // rounded down
     const int scale = 17 - lowest;
 
-    BigUnsigned exact(mantissa);
+    // 5^27 is the largest power of 5 in 63 bits: up to it, mantissa * 5^scale takes at most 116 bits
+    // and the same floor is taken in 128 bits, without a big number (the usual case: every quotient
+    // from 10^-4 to 10^17).
     std::uint64_t leading = 0;
-    if (scale >= 0) {
+    if (scale >= 0 && scale <= 27) {
+        std::uint64_t power = 1;
+        for (int i = 0; i < scale; ++i) power *= 5;
+        const Wide product = wide_product(mantissa, power);
+        const int binary = shift + scale;
+        leading = (binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low;
+    } else if (BigUnsigned exact(mantissa); scale >= 0) {
         exact.multiply_pow5(static_cast<unsigned>(scale));
         const int binary = shift + scale;
         leading = binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)

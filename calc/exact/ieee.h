@@ -18,6 +18,15 @@ double divide(double a, double b);
 // The float nearest to a double, ties to even, as storing it rounds.
 float to_float(double value);
 
+// The same operations always in integers, whatever the unit: what the ones above use where the
+// unit rounds twice, and what the tests hold against the exact reference on every target.
+namespace integer {
+double multiply(double a, double b);
+double add(double a, double b);
+double divide(double a, double b);
+float to_float(double value);
+}  // namespace integer
+
 // The double nearest to (significand + s) * 2^exponent, where s is a
 // positive amount below one unit when `sticky` is set and 0 otherwise, with
 // the sign when `negative`. A set sticky bit requires a significand of at
