@@ -135,15 +135,28 @@ Digits expand(double mag) {
     return d;
 }
 
+// A result text being written: at most a sign, 21 integer digits (a float's largest over 10^18),
+// the point, two decimals, a space, a prefix, a unit word and "/sec", so it never needs the heap
+// until it is handed on as a string of its exact length.
+struct Text {
+    char at[64];
+    std::size_t size = 0;
+
+    void add(char c) { at[size++] = c; }
+    void add(const char* word) {
+        while (*word != '\0') at[size++] = *word++;
+    }
+};
+
 // The quotient with exactly two decimals: first cut to 17 significant digits,
 // then to two decimals, each cut raising the last kept digit when the next is
 // 5 or more. Exact halves therefore go up (3.125 -> 3.13), unlike printf.
-void append_fixed(std::string& out, double quotient) {
-    if (std::signbit(quotient)) out += '-';
+void append_fixed(Text& out, double quotient) {
+    if (std::signbit(quotient)) out.add('-');
     const double mag = std::fabs(quotient);
     // Below this nothing can reach the third decimal, even after a carry.
     if (mag < 0.0009) {
-        out += "0.00";
+        out.add("0.00");
         return;
     }
     Digits d = expand(mag);
@@ -152,18 +165,13 @@ void append_fixed(std::string& out, double quotient) {
     d.round_at(first + kept_digits);
     d.round_at(d.integer_digits + 2);
 
-    char text[48];  // at most 39 integer digits, the point and two decimals
-    int n = 0;
-    for (int i = 0; i < d.integer_digits; ++i) text[n++] = static_cast<char>('0' + d.at(i));
-    text[n++] = '.';
-    text[n++] = static_cast<char>('0' + d.at(d.integer_digits));
-    text[n++] = static_cast<char>('0' + d.at(d.integer_digits + 1));
-    out.append(text, static_cast<std::size_t>(n));
+    for (int i = 0; i < d.integer_digits; ++i) out.add(static_cast<char>('0' + d.at(i)));
+    out.add('.');
+    out.add(static_cast<char>('0' + d.at(d.integer_digits)));
+    out.add(static_cast<char>('0' + d.at(d.integer_digits + 1)));
 }
 
-}  // namespace
-
-std::string format_quantity(float quantity, Units units) {
+std::string quantity_text(float quantity, Units units, const char* suffix) {
     static constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
     const UnitSystem system = unit_system(units);
     const double value = quantity;
@@ -178,19 +186,25 @@ std::string format_quantity(float quantity, Units units) {
     int step = 5;
     while (step >= 0 && !(value > power[step])) --step;
 
-    std::string text;
-    text.reserve(48);
+    Text text;
     if (std::isnan(value)) {
-        text += "nan";
+        text.add("nan");
     } else if (std::isinf(value)) {
-        text += value < 0 ? "-inf" : "inf";
+        text.add(value < 0 ? "-inf" : "inf");
     } else {
         append_fixed(text, step < 0 ? value : ieee::divide(value, power[step]));
     }
-    text += ' ';
-    if (step >= 0) text += prefixes[step];
-    text += system.word;
-    return text;
+    text.add(' ');
+    if (step >= 0) text.add(prefixes[step]);
+    text.add(system.word);
+    text.add(suffix);
+    return std::string(text.at, text.size);
 }
+
+}  // namespace
+
+std::string format_quantity(float quantity, Units units) { return quantity_text(quantity, units, ""); }
+
+std::string format_rate(float quantity, Units units) { return quantity_text(quantity, units, "/sec"); }
 
 }  // namespace calc
