@@ -1,6 +1,7 @@
 // Result texts: the prefix step and the two-stage decimal rounding of the quotient.
 #include "calc/format.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,14 @@ UnitSystem unit_system(Units units) {
 
 // Significant digits kept by the first rounding stage.
 constexpr int kept_digits = 17;
+
+// 5^0 .. 5^27, the largest power of 5 in 63 bits.
+constexpr std::array<std::uint64_t, 28> powers_of_5 = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 5;
+    return p;
+}();
 
 // 5^k for k <= 13, the largest power of 5 in 32 bits.
 std::uint32_t pow5(int k) {
@@ -101,9 +110,7 @@ Digits expand(double mag) {
     // from 10^-4 to 10^17).
     std::uint64_t leading = 0;
     if (scale >= 0 && scale <= 27) {
-        std::uint64_t power = 1;
-        for (int i = 0; i < scale; ++i) power *= 5;
-        const Wide product = wide_product(mantissa, power);
+        const Wide product = wide_product(mantissa, powers_of_5[scale]);
         const int binary = shift + scale;
         leading = (binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low;
     } else if (BigUnsigned exact(mantissa); scale >= 0) {
