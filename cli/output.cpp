@@ -47,20 +47,20 @@ std::string csv_line(const std::vector<std::string>& fields) {
 
 std::string csv_number(float value) { return calc::exact_decimal(static_cast<double>(value)); }
 
-// Columns padded to their widest cell, two spaces apart; the last one is not padded.
-std::string aligned(const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-    }
+// Columns padded to their widest cell, two spaces apart; the last one is not padded. The cells,
+// `columns` to a row, are views of texts that outlive the call: one string is built, at its size.
+std::string aligned(const std::vector<std::string_view>& cells, std::size_t columns) {
+    std::vector<std::size_t> widths(columns, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) widths[i % columns] = std::max(widths[i % columns], cells[i].size());
+    std::size_t line = 2 * columns - 1;  // at most: the cells, two spaces between them and the line break
+    for (const std::size_t width : widths) line += width;
     std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            out += row[c];
-            if (c + 1 < row.size()) out.append(widths[c] - row[c].size() + 2, ' ');
-        }
-        out += '\n';
+    out.reserve(line * (cells.size() / columns));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t c = i % columns;
+        out += cells[i];
+        if (c + 1 < columns) out.append(widths[c] - cells[i].size() + 2, ' ');
+        else out += '\n';
     }
     return out;
 }
@@ -193,14 +193,19 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     const bool fit = r.capacity.has_value();
     switch (r.format) {
     case Format::text: {
-        std::vector<std::vector<std::string>> cells;
-        cells.push_back({"Preset", "Video rate", total_heading(r)});
-        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        const std::size_t columns = fit ? 4 : 3;
+        const std::string total = total_heading(r);
+        const std::string fits = fit ? fits_heading(r.capacity_text) : std::string();
+        std::vector<std::string> fit_cells;  // reserved: the cells view them
+        fit_cells.reserve(rows.size());
+        std::vector<std::string_view> cells{"Preset", "Video rate", total};
+        cells.reserve((rows.size() + 1) * columns);
+        if (fit) cells.push_back(fits);
         for (const TableRow& row : rows) {
-            cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(fit_cell(row.answer));
+            cells.insert(cells.end(), {row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
+            if (fit) cells.push_back(fit_cells.emplace_back(fit_cell(row.answer)));
         }
-        return aligned(cells);
+        return aligned(cells, columns);
     }
     case Format::csv: {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
@@ -228,31 +233,36 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
     switch (r.format) {
     case Format::text: {
         const std::string audio = rows.empty() ? std::string() : ": " + rows.front().answer.texts.audio_rate;
-        std::string out = aligned({{"Frame size:", inputs[0]},
-                                   {"Frame rate:", inputs[1]},
-                                   {"Audio:", "sample rate " + inputs[2] + ", sample size " + inputs[3] +
-                                                  ", channels " + inputs[4] + audio},
-                                   {"Duration:", inputs[5]}}) +
+        const std::string audio_line = "sample rate " + inputs[2] + ", sample size " + inputs[3] + ", channels " +
+                                       inputs[4] + audio;
+        std::string out = aligned({"Frame size:", inputs[0], "Frame rate:", inputs[1], "Audio:", audio_line,
+                                   "Duration:", inputs[5]},
+                                  2) +
                           "\n";
-        std::vector<std::vector<std::string>> cells;
-        cells.push_back({"Codec", "Video rate", total_heading(r)});
-        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
-        cells.back().push_back("Figure");
+        const std::size_t columns = fit ? 5 : 4;
+        const std::string total = total_heading(r);
+        const std::string fits = fit ? fits_heading(r.capacity_text) : std::string();
+        std::vector<std::string> fit_cells;  // reserved: the cells view them
+        fit_cells.reserve(rows.size());
+        std::vector<std::string_view> cells{"Codec", "Video rate", total};
+        cells.reserve((rows.size() + 1) * columns);
+        if (fit) cells.push_back(fits);
+        cells.push_back("Figure");
         std::string estimates;
         // Each caveat once, after the entries it holds for.
         std::vector<std::pair<std::string, std::vector<std::string>>> caveats;
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
-            cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(fit_cell(row.answer));
-            cells.back().push_back(calc::codec_figure_word(codec));
+            cells.insert(cells.end(), {codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
+            if (fit) cells.push_back(fit_cells.emplace_back(fit_cell(row.answer)));
+            cells.push_back(calc::codec_figure_word(codec));
             if (!codec.exact) estimates += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
                 caveats.back().second.emplace_back(codec.name);
             }
         }
-        out += aligned(cells);
+        out += aligned(cells, columns);
         if (!estimates.empty()) out += "\nEstimates:\n" + estimates;
         if (!caveats.empty()) out += "\nCaveats:\n";
         for (const auto& [caveat, names] : caveats) out += calc::listed(names) + ": " + caveat + ".\n";
