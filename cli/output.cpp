@@ -65,6 +65,22 @@ std::string aligned(const std::vector<std::string_view>& cells, std::size_t colu
     return out;
 }
 
+// A text table being filled, row after row: views of texts that outlive it, and of the texts made
+// for it (headings, fit times), which it keeps; reserved, so no view moves.
+struct Cells {
+    std::size_t columns;
+    std::vector<std::string_view> views;
+    std::vector<std::string> made;
+
+    Cells(std::size_t column_count, std::size_t rows) : columns(column_count) {
+        views.reserve((rows + 1) * columns);
+        made.reserve(rows + columns);
+    }
+    void add(std::string_view text) { views.push_back(text); }
+    void add_made(std::string text) { views.push_back(made.emplace_back(std::move(text))); }
+    std::string aligned_text() const { return aligned(views, columns); }
+};
+
 // A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
 std::string heading(std::string out, const std::string& typed) {
     bool space = true;
@@ -193,19 +209,18 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     const bool fit = r.capacity.has_value();
     switch (r.format) {
     case Format::text: {
-        const std::size_t columns = fit ? 4 : 3;
-        const std::string total = total_heading(r);
-        const std::string fits = fit ? fits_heading(r.capacity_text) : std::string();
-        std::vector<std::string> fit_cells;  // reserved: the cells view them
-        fit_cells.reserve(rows.size());
-        std::vector<std::string_view> cells{"Preset", "Video rate", total};
-        cells.reserve((rows.size() + 1) * columns);
-        if (fit) cells.push_back(fits);
+        Cells cells(fit ? 4 : 3, rows.size());
+        cells.add("Preset");
+        cells.add("Video rate");
+        cells.add_made(total_heading(r));
+        if (fit) cells.add_made(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
-            cells.insert(cells.end(), {row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.push_back(fit_cells.emplace_back(fit_cell(row.answer)));
+            cells.add(row.preset_label);
+            cells.add(row.answer.texts.video_rate);
+            cells.add(row.answer.texts.storage_total);
+            if (fit) cells.add_made(fit_cell(row.answer));
         }
-        return aligned(cells, columns);
+        return cells.aligned_text();
     }
     case Format::csv: {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
@@ -239,30 +254,29 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                    "Duration:", inputs[5]},
                                   2) +
                           "\n";
-        const std::size_t columns = fit ? 5 : 4;
-        const std::string total = total_heading(r);
-        const std::string fits = fit ? fits_heading(r.capacity_text) : std::string();
-        std::vector<std::string> fit_cells;  // reserved: the cells view them
-        fit_cells.reserve(rows.size());
-        std::vector<std::string_view> cells{"Codec", "Video rate", total};
-        cells.reserve((rows.size() + 1) * columns);
-        if (fit) cells.push_back(fits);
-        cells.push_back("Figure");
+        Cells cells(fit ? 5 : 4, rows.size());
+        cells.add("Codec");
+        cells.add("Video rate");
+        cells.add_made(total_heading(r));
+        if (fit) cells.add_made(fits_heading(r.capacity_text));
+        cells.add("Figure");
         std::string estimates;
         // Each caveat once, after the entries it holds for.
         std::vector<std::pair<std::string, std::vector<std::string>>> caveats;
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
-            cells.insert(cells.end(), {codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.push_back(fit_cells.emplace_back(fit_cell(row.answer)));
-            cells.push_back(calc::codec_figure_word(codec));
+            cells.add(codec.name);
+            cells.add(row.answer.texts.video_rate);
+            cells.add(row.answer.texts.storage_total);
+            if (fit) cells.add_made(fit_cell(row.answer));
+            cells.add(calc::codec_figure_word(codec));
             if (!codec.exact) estimates += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
                 caveats.back().second.emplace_back(codec.name);
             }
         }
-        out += aligned(cells, columns);
+        out += cells.aligned_text();
         if (!estimates.empty()) out += "\nEstimates:\n" + estimates;
         if (!caveats.empty()) out += "\nCaveats:\n";
         for (const auto& [caveat, names] : caveats) out += calc::listed(names) + ": " + caveat + ".\n";
