@@ -1,4 +1,4 @@
-// IEEE double and float arithmetic done in integers: the same bits on every target, whatever the floating-point unit keeps.
+// IEEE double and float arithmetic with the same bits on every target, whatever the floating-point unit keeps.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@ namespace calc::ieee {
 // to even, exactly as an SSE or ARM unit computes it, with subnormals and
 // infinities. The x87 unit of i386 keeps intermediate doubles in 80-bit
 // registers (GCC offers C++ no -fexcess-precision=standard), which rounds
-// some results twice; these never do. Every NaN result is the one quiet NaN
-// with a clear sign, whichever NaN a unit would make.
+// some results twice; these never do: there they are computed in integers,
+// elsewhere by the unit. Every NaN result is the one quiet NaN with a clear
+// sign, whichever NaN a unit would make.
 double multiply(double a, double b);
 double add(double a, double b);
 double divide(double a, double b);
