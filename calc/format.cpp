@@ -110,7 +110,7 @@ Digits expand(double mag) {
     // from 10^-4 to 10^17).
     std::uint64_t leading = 0;
     if (scale >= 0 && scale <= 27) {
-        const Wide product = wide_product(mantissa, powers_of_5[scale]);
+        const Wide product = wide_product(mantissa, powers_of_5[static_cast<std::size_t>(scale)]);
         const int binary = shift + scale;
         leading = (binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low;
     } else if (BigUnsigned exact(mantissa); scale >= 0) {
