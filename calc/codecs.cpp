@@ -2,6 +2,7 @@
 #include "calc/codecs.h"
 
 #include <iterator>
+#include <variant>
 #include <vector>
 
 #include "calc/exact/ieee.h"
@@ -31,30 +32,45 @@ constexpr const char* progressive = "progressive";
 constexpr const char* interlaced = "interlaced";
 
 using F = CodecFamily;
-using R = FrameRule;
 using S = CodecFormats;
 
-// A row of each rule, its unused fields 0.
-constexpr Codec fixed(const char* name, const char* alias, std::uint32_t w, std::uint32_t h, const char* scan,
-                      std::uint32_t bytes) {
-    return {name, {alias, nullptr}, F::dnxhd, R::fixed, S::none, w, h, scan, bytes, 0, 0, 0, false, true, dnx_source};
+// Each family's row, named by what it holds.
+constexpr Codec dnxhd(const char* name, const char* alias, Raster raster, const char* scan, std::uint32_t frame_bytes) {
+    return {name, {alias, nullptr}, F::dnxhd, FixedFrame{raster, scan, frame_bytes}, dnx_source};
 }
-constexpr Codec dnxhr(const char* name, std::uint32_t numerator) {
-    return {name, {nullptr, nullptr}, F::dnxhr, R::dnxhr, S::none, 0, 0, progressive, numerator, 0, 0, 0, false, true,
-            dnx_source};
+constexpr Codec dnxhr(const char* name, std::uint32_t bytes_per_macroblock_x255) {
+    return {name, {nullptr, nullptr}, F::dnxhr, MacroblockSize{bytes_per_macroblock_x255}, dnx_source};
 }
-constexpr Codec formats(const char* name, const char* alias, const char* alias2, F family, S set,
-                        const char* source) {
-    return {name, {alias, alias2}, family, R::formats, set, 0, 0, nullptr, 0, 0, 0, 0, false, true, source};
+constexpr Codec avc_intra(const char* name, const char* alias, S set) {
+    return {name, {alias, nullptr}, F::avc_intra, FormatRows{set}, avc_intra_source};
 }
-constexpr Codec lines(const char* name, const char* alias, std::uint32_t group, std::uint32_t bytes,
-                      std::uint32_t align, std::uint32_t header, bool even_width, const char* source) {
-    return {name, {alias, nullptr}, F::uncompressed, R::lines, S::none, 0, 0, nullptr, bytes, group, align, header,
-            even_width, true, source};
+constexpr Codec xavc_intra(const char* name, const char* alias, S set) {
+    return {name, {alias, nullptr}, F::xavc_intra, FormatRows{set}, xavc_source};
 }
-constexpr Codec prores(const char* name, const char* alias, std::uint32_t megabits) {
-    return {name, {alias, nullptr}, F::prores, R::macroblocks, S::none, 0, 0, nullptr, megabits, 0, 0, 0, false, false,
-            prores_source};
+constexpr Codec d10(const char* name, const char* alias, const char* alias2, S set) {
+    return {name, {alias, alias2}, F::d10, FormatRows{set}, d10_source};
+}
+constexpr Codec uncompressed(const char* name, const char* alias, LinePacking packing, const char* source) {
+    return {name, {alias, nullptr}, F::uncompressed, packing, source};
+}
+constexpr Codec prores(const char* name, const char* alias, std::uint32_t megabits_at_1080p2997) {
+    return {name, {alias, nullptr}, F::prores, MacroblockEstimate{megabits_at_1080p2997}, prores_source};
+}
+
+// A packing's line: groups of pixels and their bytes, with what a format adds.
+constexpr LinePacking groups(std::uint32_t pixels, std::uint32_t bytes) { return {pixels, bytes, 1, 0, false}; }
+constexpr LinePacking per_pixel(std::uint32_t bytes) { return groups(1, bytes); }
+constexpr LinePacking even_widths(LinePacking p) {
+    p.even_width = true;
+    return p;
+}
+constexpr LinePacking lines_to_multiple_of(std::uint32_t bytes, LinePacking p) {
+    p.line_multiple = bytes;
+    return p;
+}
+constexpr LinePacking after_header(std::uint32_t bytes, LinePacking p) {
+    p.header = bytes;
+    return p;
 }
 
 // DNxHD: FFmpeg's compression IDs (bmx gives the same sizes; ID 1260, where the two differ, is left
@@ -63,51 +79,50 @@ constexpr Codec prores(const char* name, const char* alias, std::uint32_t megabi
 // macroblock times 255. ProRes: Apple's approximate Mbit/s at 1920x1080 and 29.97 fps (4444 and
 // 4444 XQ without alpha).
 constexpr Codec codec_table[] = {
-    fixed("DNxHD HQX 1080p", "DNxHD 220x 1080p", 1920, 1080, progressive, 917504),   // 1235
-    fixed("DNxHD HQX 1080i", "DNxHD 220x 1080i", 1920, 1080, interlaced, 917504),    // 1241
-    fixed("DNxHD HQX 720p", "DNxHD 220x 720p", 1280, 720, progressive, 458752),      // 1250
-    fixed("DNxHD HQ 1080p", "DNxHD 220 1080p", 1920, 1080, progressive, 917504),     // 1238
-    fixed("DNxHD HQ 1080i", "DNxHD 220 1080i", 1920, 1080, interlaced, 917504),      // 1243
-    fixed("DNxHD HQ 720p", "DNxHD 220 720p", 1280, 720, progressive, 458752),        // 1251
-    fixed("DNxHD HQ TR 1080i", nullptr, 1440, 1080, interlaced, 606208),             // 1244, thin raster
-    fixed("DNxHD SQ 1080p", "DNxHD 145 1080p", 1920, 1080, progressive, 606208),     // 1237
-    fixed("DNxHD SQ 1080i", "DNxHD 145 1080i", 1920, 1080, interlaced, 606208),      // 1242
-    fixed("DNxHD SQ 720p", "DNxHD 145 720p", 1280, 720, progressive, 303104),        // 1252
-    fixed("DNxHD SQ TR 1080p", nullptr, 1440, 1080, progressive, 417792),            // 1259, thin raster
-    fixed("DNxHD SQ TR 720p", nullptr, 960, 720, progressive, 212992),               // 1258, thin raster
-    fixed("DNxHD LB 1080p", "DNxHD 36 1080p", 1920, 1080, progressive, 188416),      // 1253
-    fixed("DNxHD 444 1080p", nullptr, 1920, 1080, progressive, 1835008),             // 1256
+    dnxhd("DNxHD HQX 1080p", "DNxHD 220x 1080p", {1920, 1080}, progressive, 917504),   // 1235
+    dnxhd("DNxHD HQX 1080i", "DNxHD 220x 1080i", {1920, 1080}, interlaced, 917504),    // 1241
+    dnxhd("DNxHD HQX 720p", "DNxHD 220x 720p", {1280, 720}, progressive, 458752),      // 1250
+    dnxhd("DNxHD HQ 1080p", "DNxHD 220 1080p", {1920, 1080}, progressive, 917504),     // 1238
+    dnxhd("DNxHD HQ 1080i", "DNxHD 220 1080i", {1920, 1080}, interlaced, 917504),      // 1243
+    dnxhd("DNxHD HQ 720p", "DNxHD 220 720p", {1280, 720}, progressive, 458752),        // 1251
+    dnxhd("DNxHD HQ TR 1080i", nullptr, {1440, 1080}, interlaced, 606208),             // 1244, thin raster
+    dnxhd("DNxHD SQ 1080p", "DNxHD 145 1080p", {1920, 1080}, progressive, 606208),     // 1237
+    dnxhd("DNxHD SQ 1080i", "DNxHD 145 1080i", {1920, 1080}, interlaced, 606208),      // 1242
+    dnxhd("DNxHD SQ 720p", "DNxHD 145 720p", {1280, 720}, progressive, 303104),        // 1252
+    dnxhd("DNxHD SQ TR 1080p", nullptr, {1440, 1080}, progressive, 417792),            // 1259, thin raster
+    dnxhd("DNxHD SQ TR 720p", nullptr, {960, 720}, progressive, 212992),               // 1258, thin raster
+    dnxhd("DNxHD LB 1080p", "DNxHD 36 1080p", {1920, 1080}, progressive, 188416),      // 1253
+    dnxhd("DNxHD 444 1080p", nullptr, {1920, 1080}, progressive, 1835008),             // 1256
     dnxhr("DNxHR LB", 5888),
     dnxhr("DNxHR SQ", 18944),
     dnxhr("DNxHR HQ", 28672),
     dnxhr("DNxHR HQX", 28672),
     dnxhr("DNxHR 444", 57344),
-    formats("AVC-Intra 50", "AVC-Intra class 50", nullptr, F::avc_intra, S::avc_intra_50, avc_intra_source),
-    formats("AVC-Intra 100", "AVC-Intra class 100", nullptr, F::avc_intra, S::avc_intra_100, avc_intra_source),
-    formats("AVC-Intra 200", "AVC-Intra class 200", nullptr, F::avc_intra, S::avc_intra_200, avc_intra_source),
-    formats("XAVC Intra class 300", "XAVC Intra 300", nullptr, F::xavc_intra, S::xavc_intra_300, xavc_source),
-    formats("XAVC Intra class 480", "XAVC Intra 480", nullptr, F::xavc_intra, S::xavc_intra_480, xavc_source),
-    formats("D10 30", "IMX 30", "D10 (IMX) 30", F::d10, S::d10_30, d10_source),
-    formats("D10 40", "IMX 40", "D10 (IMX) 40", F::d10, S::d10_40, d10_source),
-    formats("D10 50", "IMX 50", "D10 (IMX) 50", F::d10, S::d10_50, d10_source),
+    avc_intra("AVC-Intra 50", "AVC-Intra class 50", S::avc_intra_50),
+    avc_intra("AVC-Intra 100", "AVC-Intra class 100", S::avc_intra_100),
+    avc_intra("AVC-Intra 200", "AVC-Intra class 200", S::avc_intra_200),
+    xavc_intra("XAVC Intra class 300", "XAVC Intra 300", S::xavc_intra_300),
+    xavc_intra("XAVC Intra class 480", "XAVC Intra 480", S::xavc_intra_480),
+    d10("D10 30", "IMX 30", "D10 (IMX) 30", S::d10_30),
+    d10("D10 40", "IMX 40", "D10 (IMX) 40", S::d10_40),
+    d10("D10 50", "IMX 50", "D10 (IMX) 50", S::d10_50),
     // 50,000,000 bit/s, constant: 6,250,000 bytes per second.
-    {"XDCAM HD422 50", {"XDCAM HD422", nullptr}, F::xdcam_hd422, R::stream, S::none, 1920, 1080,
-     "interlaced or progressive", 6250000, 0, 0, 0, false, true,
+    {"XDCAM HD422 50", {"XDCAM HD422", nullptr}, F::xdcam_hd422,
+     ConstantStream{{1920, 1080}, "interlaced or progressive", 6250000},
      "bbc/bmx src/as10/as10_shims.h @278a9027580ea5f4a27d5d5040d5dc208c6ef538"},
-    // Pixels per group, bytes per group, a line's alignment, the header.
-    lines("v210", nullptr, 48, 128, 1, 0, true,
-          "FFmpeg/FFmpeg libavcodec/v210enc.c @860750179c8cd5f74b92da5c73141bd83aff0aff"),
-    lines("2vuy", "UYVY", 2, 4, 1, 0, true, raw_source),
-    lines("10-bit packed 4:2:2", "Avid 10-bit uncompressed", 2, 5, 1, 0, true,
-          "bbc/bmx src/mxf_helper/UncCDCIMXFDescriptorHelper.cpp @278a9027580ea5f4a27d5d5040d5dc208c6ef538"),
+    uncompressed("v210", nullptr, even_widths(groups(48, 128)),
+                 "FFmpeg/FFmpeg libavcodec/v210enc.c @860750179c8cd5f74b92da5c73141bd83aff0aff"),
+    uncompressed("2vuy", "UYVY", even_widths(groups(2, 4)), raw_source),
+    uncompressed("10-bit packed 4:2:2", "Avid 10-bit uncompressed", even_widths(groups(2, 5)),
+                 "bbc/bmx src/mxf_helper/UncCDCIMXFDescriptorHelper.cpp @278a9027580ea5f4a27d5d5040d5dc208c6ef538"),
     // FFmpeg's writer pads a line to 64 pixels; GStreamer's does not, and agrees at multiples of 64.
-    lines("r210", nullptr, 64, 256, 1, 0, false,
-          "FFmpeg/FFmpeg libavcodec/r210enc.c @0971fcf0a0821388c5258f46f73bdfbdeadd1b52"),
-    lines("DPX 10-bit", nullptr, 1, 4, 1, 1664, false, dpx_source),
-    lines("DPX 12-bit", nullptr, 1, 6, 4, 1664, false, dpx_source),
-    lines("b48r", nullptr, 1, 6, 1, 0, false, raw_source),
-    lines("b64a", nullptr, 1, 8, 1, 0, false, raw_source),
-    lines("v216", nullptr, 1, 4, 8, 0, true, gstreamer_source),
+    uncompressed("r210", nullptr, groups(64, 256),
+                 "FFmpeg/FFmpeg libavcodec/r210enc.c @0971fcf0a0821388c5258f46f73bdfbdeadd1b52"),
+    uncompressed("DPX 10-bit", nullptr, after_header(1664, per_pixel(4)), dpx_source),
+    uncompressed("DPX 12-bit", nullptr, after_header(1664, lines_to_multiple_of(4, per_pixel(6))), dpx_source),
+    uncompressed("b48r", nullptr, per_pixel(6), raw_source),
+    uncompressed("b64a", nullptr, per_pixel(8), raw_source),
+    uncompressed("v216", nullptr, even_widths(lines_to_multiple_of(8, per_pixel(4))), gstreamer_source),
     prores("ProRes 422 Proxy", "ProRes Proxy", 45),
     prores("ProRes 422 LT", "ProRes LT", 100),
     prores("ProRes 422", nullptr, 145),
@@ -212,11 +227,23 @@ const Codec& codec_at(std::size_t index) { return codec_table[index]; }
 std::size_t codec_format_count() { return std::size(codec_format_table); }
 const CodecFormat& codec_format_at(std::size_t index) { return codec_format_table[index]; }
 
+bool codec_is_exact(const Codec& c) { return !std::holds_alternative<MacroblockEstimate>(c.rule); }
+
 namespace {
+
+// One function object of several lambdas, for std::visit.
+template <typename... Ts>
+struct overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <typename... Ts>
+overloaded(Ts...) -> overloaded<Ts...>;
 
 std::uint64_t ceil_div(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
 std::uint64_t macroblocks(Raster r) { return ceil_div(r.width, 16) * ceil_div(r.height, 16); }
+
+bool same(Raster a, Raster b) { return a.width == b.width && a.height == b.height; }
 
 // Apple's figures are at 1920x1080, 8160 macroblocks, and 29.97 frames per second.
 constexpr std::uint64_t prores_base_macroblocks = 120 * 68;
@@ -236,10 +263,10 @@ std::uint64_t dnxhr_frame_bytes(std::uint64_t numerator, Raster r) {
     return size < 8192 ? 8192 : size;
 }
 
-std::uint64_t line_frame_bytes(const Codec& c, Raster r) {
-    std::uint64_t line = ceil_div(r.width, c.group) * c.bytes;
-    line = ceil_div(line, c.align) * c.align;
-    return c.header + r.height * line;
+std::uint64_t line_frame_bytes(const LinePacking& p, Raster r) {
+    std::uint64_t line = ceil_div(r.width, p.pixels_per_group) * p.bytes_per_group;
+    line = ceil_div(line, p.line_multiple) * p.line_multiple;
+    return p.header + r.height * line;
 }
 
 bool in_range(Raster r) { return r.width >= 1 && r.height >= 1 && r.width <= largest_codec_side && r.height <= largest_codec_side; }
@@ -254,27 +281,29 @@ std::string raster_text(Raster r) { return std::to_string(r.width) + "x" + std::
 
 CodecFigure codec_figure(const Codec& c, Raster r, float frame_rate) {
     if (!in_range(r)) return {};
-    switch (c.rule) {
-    case R::fixed:
-        if (r.width == c.width && r.height == c.height) return per_frame(c.bytes);
-        return {};
-    case R::stream:
-        if (r.width == c.width && r.height == c.height) return {true, true, c.bytes};
-        return {};
-    case R::formats:
-        for (const CodecFormat& f : codec_format_table)
-            if (f.set == c.formats && f.width == r.width && f.height == r.height && f.frame_rate == frame_rate)
-                return per_frame(f.bytes);
-        return {};
-    case R::dnxhr:
-        if (r.width < dnxhr_least_width || r.height < dnxhr_least_height) return {};
-        return per_frame(dnxhr_frame_bytes(c.bytes, r));
-    case R::lines:
-        if (c.even_width && r.width % 2 != 0) return {};
-        return per_frame(line_frame_bytes(c, r));
-    case R::macroblocks: return per_frame(prores_frame_bytes(c.bytes, r));
-    }
-    return {};
+    return std::visit(
+        overloaded{
+            [r](const FixedFrame& f) { return same(r, f.raster) ? per_frame(f.frame_bytes) : CodecFigure{}; },
+            [r](const ConstantStream& s) {
+                return same(r, s.raster) ? CodecFigure{true, true, s.bytes_per_second} : CodecFigure{};
+            },
+            [r, frame_rate](const FormatRows& rows) {
+                for (const CodecFormat& f : codec_format_table)
+                    if (f.set == rows.set && same(r, {f.width, f.height}) && f.frame_rate == frame_rate)
+                        return per_frame(f.bytes);
+                return CodecFigure{};
+            },
+            [r](const MacroblockSize& m) {
+                if (r.width < dnxhr_least_width || r.height < dnxhr_least_height) return CodecFigure{};
+                return per_frame(dnxhr_frame_bytes(m.bytes_per_macroblock_x255, r));
+            },
+            [r](const LinePacking& p) {
+                if (p.even_width && r.width % 2 != 0) return CodecFigure{};
+                return per_frame(line_frame_bytes(p, r));
+            },
+            [r](const MacroblockEstimate& e) { return per_frame(prores_frame_bytes(e.megabits_at_1080p2997, r)); },
+        },
+        c.rule);
 }
 
 float codec_video_rate(const CodecFigure& figure, float frame_rate) {
@@ -285,74 +314,89 @@ float codec_video_rate(const CodecFigure& figure, float frame_rate) {
 }
 
 std::string codec_defined_at(const Codec& c) {
-    switch (c.rule) {
-    case R::fixed:
-    case R::stream: return raster_text({c.width, c.height}) + ", " + c.scan + ", at any frame rate";
-    case R::formats: {
-        // Each raster in table order, with its frame rates.
-        std::vector<std::string> rasters;
-        std::vector<std::vector<std::string>> rates;
-        for (const CodecFormat& f : codec_format_table) {
-            if (f.set != c.formats) continue;
-            const std::string raster = raster_text({f.width, f.height});
-            if (rasters.empty() || rasters.back() != raster) {
-                rasters.push_back(raster);
-                rates.emplace_back();
-            }
-            rates.back().push_back(f.frame_rate_text);
-        }
-        std::string out;
-        for (std::size_t i = 0; i < rasters.size(); ++i) {
-            if (i > 0) out += "; ";
-            out += rasters[i] + " at " + listed(rates[i]) + " fps";
-        }
-        return out;
-    }
-    case R::dnxhr:
-        return "any raster from " + raster_text({dnxhr_least_width, dnxhr_least_height}) + " to " + side_limit() +
-               ", progressive, at any frame rate";
-    case R::lines:
-        return std::string(c.even_width ? "any raster of an even width" : "any raster") + " up to " + side_limit() +
-               ", at any frame rate";
-    case R::macroblocks: break;
-    }
-    return "any raster up to " + side_limit() + ", at any frame rate";
+    return std::visit(
+        overloaded{
+            [](const FixedFrame& f) { return raster_text(f.raster) + ", " + f.scan + ", at any frame rate"; },
+            [](const ConstantStream& s) { return raster_text(s.raster) + ", " + s.scan + ", at any frame rate"; },
+            [](const FormatRows& set) {
+                // Each raster in table order, with its frame rates.
+                std::vector<std::string> rasters;
+                std::vector<std::vector<std::string>> rates;
+                for (const CodecFormat& f : codec_format_table) {
+                    if (f.set != set.set) continue;
+                    const std::string raster = raster_text({f.width, f.height});
+                    if (rasters.empty() || rasters.back() != raster) {
+                        rasters.push_back(raster);
+                        rates.emplace_back();
+                    }
+                    rates.back().push_back(f.frame_rate_text);
+                }
+                std::string out;
+                for (std::size_t i = 0; i < rasters.size(); ++i) {
+                    if (i > 0) out += "; ";
+                    out += rasters[i] + " at " + listed(rates[i]) + " fps";
+                }
+                return out;
+            },
+            [](const MacroblockSize&) {
+                return "any raster from " + raster_text({dnxhr_least_width, dnxhr_least_height}) + " to " +
+                       side_limit() + ", progressive, at any frame rate";
+            },
+            [](const LinePacking& p) {
+                return std::string(p.even_width ? "any raster of an even width" : "any raster") + " up to " +
+                       side_limit() + ", at any frame rate";
+            },
+            [](const MacroblockEstimate&) { return "any raster up to " + side_limit() + ", at any frame rate"; },
+        },
+        c.rule);
 }
 
 std::string codec_rule_text(const Codec& c) {
-    const std::string bytes = std::to_string(c.bytes);
-    switch (c.rule) {
-    case R::fixed: return bytes + " bytes per frame";
-    case R::stream: return bytes + " bytes per second (" + std::to_string(c.bytes / 125000) + " Mbit/s), constant";
-    case R::formats: return "a fixed size per raster and frame rate";
-    case R::dnxhr:
-        return "ceil(h/16) x ceil(w/16) macroblocks x " + bytes +
-               "/255 bytes, floored, to the nearest multiple of 4096, at least 8192 bytes per frame";
-    case R::lines: {
-        std::string line = c.group == 1 ? "width x " + bytes : "ceil(width/" + std::to_string(c.group) + ") x " + bytes;
-        if (c.align > 1) line = "(" + line + ", to a multiple of " + std::to_string(c.align) + ")";
-        std::string out = "height x " + line + " bytes per frame";
-        if (c.header > 0) out = std::to_string(c.header) + " + " + out + " (one file per frame with its header)";
-        return out;
-    }
-    case R::macroblocks: break;
-    }
-    return "about " + bytes + " Mbit/s at 1920x1080 and 29.97 fps, scaled by 16x16 macroblocks and the frame rate";
+    return std::visit(
+        overloaded{
+            [](const FixedFrame& f) { return std::to_string(f.frame_bytes) + " bytes per frame"; },
+            [](const ConstantStream& s) {
+                return std::to_string(s.bytes_per_second) + " bytes per second (" +
+                       std::to_string(s.bytes_per_second / 125000) + " Mbit/s), constant";
+            },
+            [](const FormatRows&) { return std::string("a fixed size per raster and frame rate"); },
+            [](const MacroblockSize& m) {
+                return "ceil(h/16) x ceil(w/16) macroblocks x " + std::to_string(m.bytes_per_macroblock_x255) +
+                       "/255 bytes, floored, to the nearest multiple of 4096, at least 8192 bytes per frame";
+            },
+            [](const LinePacking& p) {
+                const std::string bytes = std::to_string(p.bytes_per_group);
+                std::string line = p.pixels_per_group == 1
+                                       ? "width x " + bytes
+                                       : "ceil(width/" + std::to_string(p.pixels_per_group) + ") x " + bytes;
+                if (p.line_multiple > 1) line = "(" + line + ", to a multiple of " + std::to_string(p.line_multiple) + ")";
+                std::string out = "height x " + line + " bytes per frame";
+                if (p.header > 0)
+                    out = std::to_string(p.header) + " + " + out + " (one file per frame with its header)";
+                return out;
+            },
+            [](const MacroblockEstimate& e) {
+                return "about " + std::to_string(e.megabits_at_1080p2997) +
+                       " Mbit/s at 1920x1080 and 29.97 fps, scaled by 16x16 macroblocks and the frame rate";
+            },
+        },
+        c.rule);
 }
 
 std::string codec_estimate_basis(const Codec& c) {
-    if (c.exact) return {};
-    return "Apple's approximate " + std::to_string(c.bytes) + " Mbit/s for " + c.name +
+    const auto* estimate = std::get_if<MacroblockEstimate>(&c.rule);
+    if (estimate == nullptr) return {};
+    return "Apple's approximate " + std::to_string(estimate->megabits_at_1080p2997) + " Mbit/s for " + c.name +
            " at 1920x1080 and 29.97 fps" + (std::string(c.name).find("4444") != std::string::npos ? " (without alpha)" : "") +
            ", scaled by the count of 16x16 macroblocks and by the frame rate";
 }
 
-const char* codec_figure_word(const Codec& c) { return c.exact ? "exact" : "estimate"; }
+const char* codec_figure_word(const Codec& c) { return codec_is_exact(c) ? "exact" : "estimate"; }
 
-std::string codec_basis(const Codec& c) { return c.exact ? codec_rule_text(c) : codec_estimate_basis(c); }
+std::string codec_basis(const Codec& c) { return codec_is_exact(c) ? codec_rule_text(c) : codec_estimate_basis(c); }
 
 std::string codec_estimate_note(const Codec& c) {
-    if (c.exact) return {};
+    if (codec_is_exact(c)) return {};
     return "Video rate is an estimate: " + codec_estimate_basis(c) + ".";
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <variant>
 
 namespace calc {
 
@@ -12,41 +13,72 @@ enum class CodecFamily { dnxhd, dnxhr, avc_intra, xavc_intra, d10, xdcam_hd422, 
 // "DNxHD", "DNxHR", "AVC-Intra", "XAVC Intra", "D10", "XDCAM HD422", "Uncompressed", "ProRes".
 const char* family_name(CodecFamily family);
 
-// How a codec's bytes follow from the raster and the frame rate.
-enum class FrameRule {
-    fixed,        // one raster and scan: `bytes` per frame at any frame rate
-    formats,      // the rows of codec_format_table of its set: `bytes` per frame by raster and frame rate
-    stream,       // one raster: a constant stream of `bytes` per second at any frame rate
-    dnxhr,        // any raster from 256x120: ceil(h/16) x ceil(w/16) macroblocks of `bytes`/255 bytes,
-                  // floored, to the nearest multiple of 4096 (halves up), at least 8192
-    lines,        // any raster: header + height x line, a line ceil(w / group) groups of `bytes`,
-                  // rounded up to a multiple of `align`
-    macroblocks,  // an estimate: `bytes` Mbit/s at 1920x1080 and 29.97 fps, per 16x16 macroblock
+struct Raster {
+    std::uint32_t width;
+    std::uint32_t height;
 };
 
 // The formats tables of the codecs that define theirs row by row.
-enum class CodecFormats { none, avc_intra_50, avc_intra_100, avc_intra_200, xavc_intra_300, xavc_intra_480,
+enum class CodecFormats { avc_intra_50, avc_intra_100, avc_intra_200, xavc_intra_300, xavc_intra_480,
                           d10_30, d10_40, d10_50 };
+
+// How a codec's bytes follow from the raster and the frame rate: one small struct per rule.
+
+// One raster and scan, the same bytes every frame at any frame rate (DNxHD's compression IDs).
+struct FixedFrame {
+    Raster raster;
+    const char* scan;  // "progressive", "interlaced"
+    std::uint32_t frame_bytes;
+};
+
+// A size per raster and frame rate: the rows of codec_format_table of its set (AVC-Intra, XAVC Intra, D10).
+struct FormatRows {
+    CodecFormats set;
+};
+
+// One raster, a constant stream at any frame rate; no frame has a size of its own (XDCAM HD422).
+struct ConstantStream {
+    Raster raster;
+    const char* scan;  // "interlaced or progressive"
+    std::uint32_t bytes_per_second;
+};
+
+// Any raster from dnxhr_least_width x dnxhr_least_height: ceil(h/16) x ceil(w/16) macroblocks of
+// bytes_per_macroblock_x255 / 255 bytes, floored, to the nearest multiple of 4096 (halves up), at least 8192.
+struct MacroblockSize {
+    std::uint32_t bytes_per_macroblock_x255;
+};
+
+// Any raster: header + height x a line of ceil(width / pixels_per_group) groups of bytes_per_group,
+// the line rounded up to a multiple of line_multiple (the uncompressed packings).
+struct LinePacking {
+    std::uint32_t pixels_per_group;
+    std::uint32_t bytes_per_group;
+    std::uint32_t line_multiple;
+    std::uint32_t header;
+    bool even_width;  // 4:2:2 packings take only even widths
+};
+
+// An estimate: Apple's approximate Mbit/s at 1920x1080 and 29.97 fps, scaled by the count of
+// 16x16 macroblocks and by the frame rate (ProRes).
+struct MacroblockEstimate {
+    std::uint32_t megabits_at_1080p2997;
+};
+
+using FrameRule = std::variant<FixedFrame, FormatRows, ConstantStream, MacroblockSize, LinePacking, MacroblockEstimate>;
 
 struct Codec {
     const char* name;
     const char* aliases[2];  // other names users type; nullptr where there are fewer
     CodecFamily family;
     FrameRule rule;
-    CodecFormats formats;    // for FrameRule::formats
-    std::uint32_t width;     // fixed and stream: the raster
-    std::uint32_t height;
-    const char* scan;        // fixed and stream: "progressive", "interlaced", "interlaced or progressive"
-    std::uint32_t bytes;     // see FrameRule
-    std::uint32_t group;     // lines: pixels per group
-    std::uint32_t align;     // lines: a line's bytes rounded up to a multiple of this
-    std::uint32_t header;    // lines: bytes before the picture
-    bool even_width;         // lines: 4:2:2 packings take only even widths
-    bool exact;              // false for an estimate
     const char* source;      // repository path @commit, where the figures were read
 };
 
-// One defined format of a codec with FrameRule::formats. The frame rates are
+// False for an estimate.
+bool codec_is_exact(const Codec& codec);
+
+// One defined format of a codec with FormatRows. The frame rates are
 // the frame rate table's floats, so its rows and the same decimals typed
 // freely ("29.97") both name them.
 struct CodecFormat {
@@ -70,11 +102,6 @@ std::size_t codec_count();
 const Codec& codec_at(std::size_t index);
 std::size_t codec_format_count();
 const CodecFormat& codec_format_at(std::size_t index);
-
-struct Raster {
-    std::uint32_t width;
-    std::uint32_t height;
-};
 
 // What a codec writes at a raster and frame rate: bytes per frame, or for a
 // stream its bytes per second; nothing where the codec is not defined.

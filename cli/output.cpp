@@ -130,7 +130,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
-        if (r.codec && !calc::codec_at(r.codec->codec).exact) out += estimate_line(calc::codec_at(r.codec->codec));
+        if (r.codec && !calc::codec_is_exact(calc::codec_at(r.codec->codec))) out += estimate_line(calc::codec_at(r.codec->codec));
         return out;
     }
     case Format::csv: {
@@ -203,7 +203,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
             cells.back().push_back(calc::codec_figure_word(codec));
-            if (!codec.exact) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
+            if (!calc::codec_is_exact(codec)) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
         }
         return aligned(cells) + (notes.empty() ? "" : "\nEstimates:\n" + notes);
     }
@@ -245,7 +245,7 @@ std::string codec_list() {
         out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
         out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
         out += std::string("  figure:     ") + calc::codec_figure_word(codec) +
-               (codec.exact ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
+               (calc::codec_is_exact(codec) ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
         out += std::string("  source:     ") + codec.source + "\n";
         std::string aliases;
         for (const char* alias : codec.aliases)

@@ -148,7 +148,7 @@ std::string answer_document() {
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
         if (stands && static_cast<Result>(r) == Result::video_rate && request.codec &&
-            !calc::codec_at(request.codec->codec).exact)
+            !calc::codec_is_exact(calc::codec_at(request.codec->codec)))
             estimate = calc::codec_estimate_note(calc::codec_at(request.codec->codec));
     }
     json.close('}');

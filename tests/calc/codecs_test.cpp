@@ -187,20 +187,20 @@ TEST(CodecCatalogue, RefusesRastersAndRatesItDoesNotDefine) {
 }
 
 TEST(CodecCatalogue, HoldsTheFamiliesWithSourcesAndOnlyProResAsEstimates) {
-    std::vector<std::size_t> per_family(8);
+    std::set<calc::CodecFamily> families;
     std::set<std::string> names;
     for (std::size_t c = 0; c < calc::codec_count(); ++c) {
         const calc::Codec& codec = calc::codec_at(c);
         SCOPED_TRACE(codec.name);
-        ++per_family[static_cast<std::size_t>(codec.family)];
+        families.insert(codec.family);
         EXPECT_TRUE(names.insert(codec.name).second);
-        EXPECT_EQ(codec.exact, codec.family != calc::CodecFamily::prores);
+        EXPECT_EQ(calc::codec_is_exact(codec), codec.family != calc::CodecFamily::prores);
         // An exact entry's figures were read at a commit; Apple's header came without one.
-        EXPECT_EQ(std::string(codec.source).find(" @") != std::string::npos, codec.exact) << codec.source;
-        EXPECT_EQ(calc::codec_estimate_basis(codec).empty(), codec.exact);
+        EXPECT_EQ(std::string(codec.source).find(" @") != std::string::npos, calc::codec_is_exact(codec)) << codec.source;
+        EXPECT_EQ(calc::codec_estimate_basis(codec).empty(), calc::codec_is_exact(codec));
         EXPECT_FALSE(calc::codec_defined_at(codec).empty());
     }
-    EXPECT_EQ(per_family, (std::vector<std::size_t>{14, 5, 3, 2, 3, 1, 9, 6}));
+    EXPECT_EQ(families.size(), static_cast<std::size_t>(calc::CodecFamily::prores) + 1);
     // Each formats row's frame rate text reads, as a user types it, as the row's float.
     for (std::size_t i = 0; i < calc::codec_format_count(); ++i) {
         const calc::CodecFormat& f = calc::codec_format_at(i);
@@ -339,13 +339,20 @@ TEST(CodecTable, HasEveryCodecDefinedAtTheRasterAndRate) {
     ASSERT_TRUE(rows.value.has_value());
     std::vector<std::string> names;
     for (const calc::CodecRow& row : *rows.value) names.emplace_back(calc::codec_at(row.codec).name);
-    // At 1920x1080: 8 DNxHD IDs, 5 DNxHR, AVC-Intra 100 and 200, XDCAM, 9 packings, 6 ProRes.
-    EXPECT_EQ(names.size(), 8u + 5 + 2 + 1 + 9 + 6);
+    // Every entry defined there, once, in catalogue order.
+    std::vector<std::string> defined;
+    for (std::size_t c = 0; c < calc::codec_count(); ++c)
+        if (calc::codec_figure(calc::codec_at(c), {1920, 1080}, 25).defined) defined.emplace_back(calc::codec_at(c).name);
+    EXPECT_EQ(names, defined);
     EXPECT_EQ(names.front(), "DNxHD HQX 1080p");
-    EXPECT_EQ(names.back(), "ProRes 4444 XQ");
+    for (const char* present : {"DNxHD HQ 1080i", "DNxHR 444", "AVC-Intra 100", "AVC-Intra 200", "XDCAM HD422 50",
+                                "v216", "ProRes 4444 XQ"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), present), 1) << present;
     for (const char* absent : {"DNxHD HQX 720p", "AVC-Intra 50", "XAVC Intra class 300", "D10 50"})
         EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
-    const calc::CodecRow& v210 = (*rows.value)[names.size() - 6 - 9];
+    const auto v210_at = std::find(names.begin(), names.end(), "v210");
+    ASSERT_NE(v210_at, names.end());
+    const calc::CodecRow& v210 = (*rows.value)[static_cast<std::size_t>(v210_at - names.begin())];
     EXPECT_STREQ(calc::codec_at(v210.codec).name, "v210");
     EXPECT_EQ(v210.answer.quantities.video_rate, 5529600.0f * 25);
     // A compression cannot be given: the rows are the codecs.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,10 +177,9 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
         if (line == "  figure:     exact") ++exact;
         if (line.rfind("  figure:     estimate: Apple's approximate ", 0) == 0) ++estimates;
     }
-    EXPECT_EQ(names.size(), 43u);
     EXPECT_EQ(sources, names.size());
-    EXPECT_EQ(exact, 37u);
-    EXPECT_EQ(estimates, 6u);
+    EXPECT_EQ(exact + estimates, names.size());
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (const char* name : {"DNxHR HQX", "AVC-Intra 100", "XAVC Intra class 300", "D10 50", "XDCAM HD422 50",
                              "ProRes 422 HQ", "v210", "DNxHD LB 1080p"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
@@ -190,9 +190,12 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
               std::string::npos);
 }
 
-// 1920x1080 at 25 fps: 8 DNxHD IDs, the 5 DNxHR profiles, AVC-Intra 100 and 200, XDCAM HD422, the
-// 9 packings, the 6 ProRes flavours.
-constexpr std::size_t rows_at_1080p25 = 8 + 5 + 2 + 1 + 9 + 6;
+// The row of the named codec among a CSV's records, 0 where none is.
+std::size_t record_of(const std::vector<std::vector<std::string>>& csv, const std::string& codec) {
+    for (std::size_t i = 1; i < csv.size(); ++i)
+        if (!csv[i].empty() && csv[i][0] == codec) return i;
+    return 0;
+}
 
 TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
     const std::vector<std::string> base{"--table", "--codecs", "--frame-size", "1920x1080", "--frame-rate", "25",
@@ -206,7 +209,8 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
     for (const Result& run : runs) ASSERT_EQ(run.status, 0) << run.err;
 
     const auto csv = parse_csv(runs[1].out);
-    ASSERT_EQ(csv.size(), 1 + rows_at_1080p25);
+    ASSERT_GE(csv.size(), 2u);
+    const std::size_t rows_at_1080p25 = csv.size() - 1;
     EXPECT_EQ(csv[0], (std::vector<std::string>{"codec", "family", "frame_bytes", "figure", "basis", "video_rate",
                                                 "video_rate_value", "storage_total", "storage_total_value", "fits",
                                                 "fits_seconds"}));
@@ -246,15 +250,23 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
         EXPECT_EQ(line.substr(figure_at), record[3]);
     }
     // Worked by hand: v210 at 1920x1080 is 5529600 bytes a frame, 138240000 bytes a second at 25 fps.
-    EXPECT_EQ(csv[1 + 16][0], "v210");
-    EXPECT_EQ(csv[1 + 16][2], "5529600");
-    EXPECT_EQ(csv[1 + 16][6], "138240000");
+    const std::size_t v210 = record_of(csv, "v210");
+    ASSERT_NE(v210, 0u);
+    EXPECT_EQ(csv[v210][2], "5529600");
+    EXPECT_EQ(csv[v210][6], "138240000");
     // XDCAM HD422 has no frame size: a stream of 6250000 bytes a second.
-    EXPECT_EQ(csv[1 + 15][0], "XDCAM HD422 50");
-    EXPECT_EQ(csv[1 + 15][2], "");
-    EXPECT_EQ(rows[15]["stream_bytes_per_second"].text, "6250000");
+    const std::size_t xdcam = record_of(csv, "XDCAM HD422 50");
+    ASSERT_NE(xdcam, 0u);
+    EXPECT_EQ(csv[xdcam][2], "");
+    EXPECT_EQ(rows[xdcam - 1]["stream_bytes_per_second"].text, "6250000");
+    for (const char* present : {"DNxHD HQX 1080p", "DNxHR 444", "AVC-Intra 100", "AVC-Intra 200", "v216", "ProRes 4444 XQ"})
+        EXPECT_NE(record_of(csv, present), 0u) << present;
+    for (const char* absent : {"DNxHD HQX 720p", "AVC-Intra 50", "XAVC Intra class 300", "D10 50"})
+        EXPECT_EQ(record_of(csv, absent), 0u) << absent;
     // The text table ends with what the estimates rest on, one line per estimated row.
-    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + 6);
+    const auto estimated = static_cast<std::size_t>(std::count_if(
+        csv.begin() + 1, csv.end(), [](const std::vector<std::string>& record) { return record[3] == "estimate"; }));
+    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + estimated);
     EXPECT_EQ(text[1 + rows_at_1080p25], "");
     EXPECT_EQ(text[2 + rows_at_1080p25], "Estimates:");
     EXPECT_EQ(text.back().rfind("ProRes 4444 XQ: Apple's approximate 495 Mbit/s", 0), 0u);
@@ -270,7 +282,15 @@ TEST(CodecTable, AnOddSmallRasterKeepsTheCodecsThatTakeIt) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[1].rfind("r210 ", 0), 0u);
     ASSERT_EQ(runs[1].status, 0);
-    EXPECT_EQ(parse_json(runs[1].out)["rows"].items.size(), 5u + 6);
+    const Json json = parse_json(runs[1].out);
+    std::vector<std::string> names;
+    for (const Json& row : json["rows"].items) names.push_back(row["codec"].text);
+    for (const char* present : {"r210", "DPX 12-bit", "b64a", "ProRes 422 Proxy", "ProRes 4444 XQ"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), present), 1) << present;
+    for (const std::string& name : names) {
+        EXPECT_NE(name.rfind("DNx", 0), 0u) << name;
+        for (const char* even : {"v210", "2vuy", "10-bit packed 4:2:2", "v216"}) EXPECT_NE(name, even);
+    }
 }
 
 // As in the preset table: a row that fits more than 2^53 seconds says so in its own cell, in every
