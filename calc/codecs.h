@@ -8,9 +8,11 @@
 
 namespace calc {
 
-enum class CodecFamily { dnxhd, dnxhr, avc_intra, xavc_intra, d10, xdcam_hd422, uncompressed, prores };
+enum class CodecFamily { dnxhd, dnxhr, avc_intra, xavc_intra, d10, xdcam_hd422, uncompressed, prores, arriraw,
+                         xavc_s, avchd, xdcam_ex, canon_xf };
 
-// "DNxHD", "DNxHR", "AVC-Intra", "XAVC Intra", "D10", "XDCAM HD422", "Uncompressed", "ProRes".
+// "DNxHD", "DNxHR", "AVC-Intra", "XAVC Intra", "D10", "XDCAM HD422", "Uncompressed", "ProRes", "ARRIRAW",
+// "XAVC S", "AVCHD", "XDCAM EX", "Canon XF".
 const char* family_name(CodecFamily family);
 
 struct Raster {
@@ -59,13 +61,41 @@ struct LinePacking {
     bool even_width;  // 4:2:2 packings take only even widths
 };
 
-// An estimate: Apple's approximate Mbit/s at 1920x1080 and 29.97 fps, scaled by the count of
-// 16x16 macroblocks and by the frame rate (ProRes).
-struct MacroblockEstimate {
-    std::uint32_t megabits_at_1080p2997;
+// An estimate, Apple's target: one column of its table of target rates (ProRes). At a listed frame size
+// the bits per frame of the listed frame rate nearest to the request's; at another frame size those of
+// the listed size nearest in pixels, scaled by the pixel count.
+struct AppleTarget {
+    std::uint32_t flavour;  // the column: 0 Proxy, 1 LT, 2 422, 3 HQ, 4 4444, 5 4444 XQ (without alpha)
 };
 
-using FrameRule = std::variant<FixedFrame, FormatRows, ConstantStream, MacroblockSize, LinePacking, MacroblockEstimate>;
+// Photosites of bits_per_photosite bits, packed: w x h x bits / 8 bytes, a part byte rounded up (ARRIRAW).
+// A camera mode has its raster and its frame rates; {0, 0} and no rates is any raster and rate.
+struct PhotositePacking {
+    std::uint32_t bits_per_photosite;
+    Raster mode;
+    float least_frame_rate;  // 0: any
+    float most_frame_rate;
+    const char* frame_rates_text;  // "0.75 to 60"
+};
+
+// What a maker's figure is: about, at most, on average, or always the rate.
+enum class RateKind { approximate, maximum, average, constant };
+
+// The frame rates a camera mode records at; any where the maker names none.
+enum class CameraRates { any, xavc_s_4k, xavc_s_hd, xavc_s_high };
+
+// A long-GOP camera format at the rate its maker prints, for one or two rasters ({0, 0}: any, where the
+// maker names none). Where the figure covers picture and sound, no audio is added to it.
+struct MakerRate {
+    std::uint32_t megabits_per_second;
+    RateKind kind;
+    bool with_sound;
+    Raster rasters[2];
+    CameraRates rates;
+};
+
+using FrameRule = std::variant<FixedFrame, FormatRows, ConstantStream, MacroblockSize, LinePacking, AppleTarget,
+                               PhotositePacking, MakerRate>;
 
 struct Codec {
     const char* name;
@@ -75,8 +105,14 @@ struct Codec {
     const char* source;      // repository path @commit, where the figures were read
 };
 
-// False for an estimate.
+// False for an estimate and a maker's rate that is not constant.
 bool codec_is_exact(const Codec& codec);
+
+// Whether the codec's rate covers the sound: then no audio is added, and none may be given.
+bool codec_covers_sound(const Codec& codec);
+
+// The raster a camera mode records, which its name sets as a preset does; {0, 0} for any other entry.
+Raster codec_mode_raster(const Codec& codec);
 
 // One defined format of a codec with FormatRows. The frame rates are
 // the frame rate table's floats, so its rows and the same decimals typed
@@ -128,17 +164,24 @@ std::string codec_defined_at(const Codec& codec);
 // "header + lines of ceil(width / 48) x 128 bytes", ...
 std::string codec_rule_text(const Codec& codec);
 
-// What an estimate rests on, in a sentence; empty for an exact entry.
-std::string codec_estimate_basis(const Codec& codec);
-
-// "exact" or "estimate", as the outputs' figure fields say.
+// "exact", "estimate", or for a maker's rate its kind ("approximate", "maximum", "average", "constant"),
+// as the outputs' figure fields say.
 const char* codec_figure_word(const Codec& codec);
 
-// The basis the outputs give: for an exact entry its rule, for an estimate what it rests on.
-std::string codec_basis(const Codec& codec);
+// What the entry's figures rest on, for the list: for an exact one nothing, else the figure's source
+// and its kind in a clause ("Apple's target rates, ...").
+std::string codec_figure_text(const Codec& codec);
 
-// The note every front end shows beside an estimated video rate: "Video rate
-// is an estimate: " and the basis, with a full stop; empty for an exact entry.
-std::string codec_estimate_note(const Codec& codec);
+// The basis the outputs give at a raster and frame rate the codec defines: for an exact entry its rule,
+// for an estimate what it rests on there (for ProRes the listed size and rate, and any scaling), for a
+// maker's rate the figure, its kind, and what it covers.
+std::string codec_basis(const Codec& codec, Raster raster, float frame_rate);
+
+// The note every front end shows beside such a video rate, a sentence: "Video rate is an estimate: " and
+// the basis; "Video rate is " and a maker's rate's basis; empty for an exact entry's.
+std::string codec_note(const Codec& codec, Raster raster, float frame_rate);
+
+// The audio rate's text where the codec's rate covers the sound.
+inline constexpr const char* sound_in_video_text = "in the video rate";
 
 }  // namespace calc

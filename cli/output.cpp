@@ -89,8 +89,11 @@ std::string frame_bytes(const calc::CodecFigure& figure) {
     return figure.per_second ? std::string() : std::to_string(figure.bytes);
 }
 
-// The line that keeps an estimate from passing for an exact figure.
-std::string estimate_line(const calc::Codec& codec) { return calc::codec_estimate_note(codec) + "\n"; }
+// The line that keeps an estimate or a maker's rate from passing for an exact figure.
+std::string note_line(const Request& r) {
+    const std::string note = calc::codec_note(calc::codec_at(r.codec->codec), r.raster, r.frame_rate.value);
+    return note.empty() ? note : note + "\n";
+}
 
 // Words filled into lines of at most `width` columns.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
@@ -130,7 +133,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
-        if (r.codec && !calc::codec_is_exact(calc::codec_at(r.codec->codec))) out += estimate_line(calc::codec_at(r.codec->codec));
+        if (r.codec) out += note_line(r);
         return out;
     }
     case Format::csv: {
@@ -147,7 +150,7 @@ std::string render_answer(const Request& r, const Answer& a) {
             const calc::Codec& codec = calc::codec_at(r.codec->codec);
             head.insert(head.end(), {"codec", "frame_bytes", "figure", "basis"});
             row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), calc::codec_figure_word(codec),
-                                   calc::codec_basis(codec)});
+                                   calc::codec_basis(codec, r.raster, r.frame_rate.value)});
         }
         return csv_line(head) + csv_line(row);
     }
@@ -203,9 +206,10 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
             cells.back().push_back(calc::codec_figure_word(codec));
-            if (!calc::codec_is_exact(codec)) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
+            if (!calc::codec_note(codec, r.raster, r.frame_rate.value).empty())
+                notes += std::string(codec.name) + ": " + calc::codec_basis(codec, r.raster, r.frame_rate.value) + ".\n";
         }
-        return aligned(cells) + (notes.empty() ? "" : "\nEstimates:\n" + notes);
+        return aligned(cells) + (notes.empty() ? "" : "\nNotes:\n" + notes);
     }
     case Format::csv: {
         std::vector<std::string> head{"codec",      "family",     "frame_bytes",      "figure",       "basis",
@@ -218,7 +222,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                             calc::family_name(codec.family),
                                             frame_bytes(row.figure),
                                             calc::codec_figure_word(codec),
-                                            calc::codec_basis(codec),
+                                            calc::codec_basis(codec, r.raster, r.frame_rate.value),
                                             row.answer.texts.video_rate,
                                             csv_number(row.answer.quantities.video_rate),
                                             row.answer.texts.storage_total,
@@ -244,8 +248,9 @@ std::string codec_list() {
         out += std::string("  family:     ") + calc::family_name(codec.family) + "\n";
         out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
         out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
-        out += std::string("  figure:     ") + calc::codec_figure_word(codec) +
-               (calc::codec_is_exact(codec) ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
+        const std::string figure = calc::codec_figure_text(codec);
+        out += std::string("  figure:     ") + calc::codec_figure_word(codec) + (figure.empty() ? "" : ": " + figure) +
+               "\n";
         out += std::string("  source:     ") + codec.source + "\n";
         std::string aliases;
         for (const char* alias : codec.aliases)

@@ -140,19 +140,21 @@ std::string answer_document() {
         values[2] = a.value->texts.storage_total;
         if (a.value->fit_seconds) values[3] = calc::fit_text(*a.value->fit_seconds);
     }
-    std::optional<std::string> estimate;
+    std::optional<std::string> note;
     json.open("results", '{');
     for (int r = 0; r < 4; ++r) {
         bool stands = values[r].has_value();
         for (const auto& m : messages)
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
-        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec &&
-            !calc::codec_is_exact(calc::codec_at(request.codec->codec)))
-            estimate = calc::codec_estimate_note(calc::codec_at(request.codec->codec));
+        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec) {
+            const std::string text =
+                calc::codec_note(calc::codec_at(request.codec->codec), request.raster, request.frame_rate.value);
+            if (!text.empty()) note = text;
+        }
     }
     json.close('}');
-    if (estimate) json.string("video_estimate", *estimate);
+    if (note) json.string("video_note", *note);
     json.open("missing", '{');
     for (int r = 0; r < 4; ++r) {
         if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
@@ -217,8 +219,8 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
-// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": text for a codec whose rate is
-// an estimate, with the video rate, "messages": {field: message}}.
+// "fits": text}, "missing": {result: [field, ...]}, "video_note": text for a codec whose rate is
+// an estimate or a maker's, with the video rate, "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

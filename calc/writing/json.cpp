@@ -99,7 +99,8 @@ void write_fit(JsonWriter& json, const Answer& a) {
 
 }  // namespace
 
-void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure) {
+void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure, Raster raster,
+                         float frame_rate) {
     const Codec& codec = codec_at(index);
     json.string("codec", codec.name);
     json.string("family", family_name(codec.family));
@@ -110,7 +111,7 @@ void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure&
         json.raw("frame_bytes", std::to_string(figure.bytes));
     }
     json.string("figure", codec_figure_word(codec));
-    json.string("basis", codec_basis(codec));
+    json.string("basis", codec_basis(codec, raster, frame_rate));
     json.string("source", codec.source);
 }
 
@@ -191,7 +192,7 @@ void write_inputs(JsonWriter& json, const Request& r) {
     if (r.codec) {
         json.open("compression", '{');
         json.string("free", r.compression.free_text);
-        write_codec_members(json, r.codec->codec, r.codec->figure);
+        write_codec_members(json, r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
         json.string("raster", raster_text(r.raster));
         json.number("value", static_cast<double>(r.compression.value));
         json.close('}');
@@ -253,7 +254,7 @@ std::string codecs_table_json(const Request& request, const std::vector<CodecRow
     json.open("rows", '[');
     for (const CodecRow& row : rows) {
         json.open(nullptr, '{');
-        write_codec_members(json, row.codec, row.figure);
+        write_codec_members(json, row.codec, row.figure, request.raster, request.frame_rate.value);
         write_results(json, row.answer);
         json.close('}');
     }

@@ -63,11 +63,12 @@ TEST(Codecs, AnEstimateSaysSoAndOnWhatItRests) {
     ASSERT_EQ(runs[0].status, 0) << runs[0].err;
     const std::vector<std::string> text = lines_of(runs[0].out);
     ASSERT_EQ(text.size(), 5u);
-    // 917584 bytes a frame (220 Mbit/s at 29.97 fps over 8 bits, per frame), at 29.97 fps.
-    EXPECT_EQ(text[0], "Video rate:    27.50 MBytes/sec");
+    // 916667 bytes a frame (220 Mbit/s at 30 fps over 8 bits, per frame), at 29.97 fps.
+    EXPECT_EQ(text[0], "Video rate:    27.47 MBytes/sec");
     EXPECT_EQ(text[3].rfind("Fits: ", 0), 0u);
-    EXPECT_EQ(text[4], "Video rate is an estimate: Apple's approximate 220 Mbit/s for ProRes 422 HQ at 1920x1080 and "
-                       "29.97 fps, scaled by the count of 16x16 macroblocks and by the frame rate.");
+    EXPECT_EQ(text[4], "Video rate is an estimate: Apple's target of 220 Mbit/s for ProRes 422 HQ at 1920x1080 and 30 "
+                       "fps, the listed frame rate nearest to this one, as bits per frame; real files are usually 5 "
+                       "to 10 % below it.");
 
     ASSERT_EQ(runs[1].status, 0) << runs[1].err;
     const auto csv = parse_csv(runs[1].out);
@@ -77,10 +78,10 @@ TEST(Codecs, AnEstimateSaysSoAndOnWhatItRests) {
                                         "basis"};
     EXPECT_EQ(csv[0], head);
     ASSERT_EQ(csv[1].size(), head.size());
-    EXPECT_EQ(csv[1][0], "136.63 MBytes/sec");
-    EXPECT_EQ(csv[1][1], "136625600");  // 5465024 bytes x 25
+    EXPECT_EQ(csv[1][0], "138.25 MBytes/sec");
+    EXPECT_EQ(csv[1][1], "138250000");  // 1106 Mbit/s at 25 fps: 5530000 bytes x 25
     EXPECT_EQ(csv[1][6], "ProRes 4444");
-    EXPECT_EQ(csv[1][7], "5465024");
+    EXPECT_EQ(csv[1][7], "5530000");
     EXPECT_EQ(csv[1][8], "estimate");
     EXPECT_NE(csv[1][9].find("(without alpha)"), std::string::npos);
 
@@ -91,11 +92,122 @@ TEST(Codecs, AnEstimateSaysSoAndOnWhatItRests) {
     EXPECT_EQ(compression["free"].text, "prores 422 hq");
     EXPECT_EQ(compression["codec"].text, "ProRes 422 HQ");
     EXPECT_EQ(compression["family"].text, "ProRes");
-    EXPECT_EQ(compression["frame_bytes"].text, "917584");
+    EXPECT_EQ(compression["frame_bytes"].text, "916667");
     EXPECT_EQ(compression["figure"].text, "estimate");
     EXPECT_EQ(compression["raster"].text, "1920x1080");
-    EXPECT_EQ(compression["value"].text, "27499992");
-    EXPECT_EQ(json["video_rate"]["value"].text, "27499992");
+    EXPECT_EQ(compression["value"].text, "27472510");
+    EXPECT_EQ(json["video_rate"]["value"].text, "27472510");
+}
+
+// The cameras' formats at their makers' rates, for one hour, without and with an audio option. Worked by
+// hand: M Mbit/s is M x 125000 bytes a second; the initial audio is 48 kHz, 16 bits, 2 channels, 192000
+// bytes a second, 384000 with --channels 4. Where the figure covers picture and sound nothing is added,
+// and an audio option is refused; where it is the picture's, the audio adds.
+TEST(Codecs, CameraFormatsCountTheSoundOnce) {
+    const struct {
+        std::vector<std::string> args;
+        const char* video_rate;
+        const char* total;             // one hour, the initial audio
+        const char* total_four;        // with --channels 4; nullptr where the option is refused
+    } cases[] = {
+        {{"--codec", "XAVC S 4K 100M", "--frame-size", "3840x2160", "--frame-rate", "25"}, "12.50 MBytes/sec",
+         "45.00 GBytes", nullptr},
+        {{"--codec", "XAVC S 4K 60M", "--frame-size", "3840x2160", "--frame-rate", "23.976"}, "7.50 MBytes/sec",
+         "27.00 GBytes", nullptr},
+        {{"--codec", "XAVC S HD 50M", "--frame-size", "1920x1080", "--frame-rate", "59.94"}, "6.25 MBytes/sec",
+         "22.50 GBytes", nullptr},
+        {{"--codec", "XAVC S HD 100M", "--frame-size", "1920x1080", "--frame-rate", "119.88"}, "12.50 MBytes/sec",
+         "45.00 GBytes", nullptr},
+        {{"--codec", "XAVC S HD 60M HFR", "--frame-size", "1920x1080", "--frame-rate", "100"}, "7.50 MBytes/sec",
+         "27.00 GBytes", nullptr},
+        {{"--codec", "AVCHD PS", "--frame-size", "1920x1080", "--frame-rate", "59.94"}, "3.50 MBytes/sec",
+         "12.60 GBytes", nullptr},
+        {{"--codec", "AVCHD FX", "--frame-size", "1280x720"}, "3.00 MBytes/sec", "10.80 GBytes", nullptr},
+        {{"--codec", "AVCHD FH", "--frame-size", "1920x1080", "--frame-rate", "25"}, "2.13 MBytes/sec", "7.65 GBytes",
+         nullptr},
+        {{"--codec", "AVCHD HQ", "--frame-size", "1440x1080", "--frame-rate", "25"}, "1.13 MBytes/sec", "4.05 GBytes",
+         nullptr},
+        {{"--codec", "AVCHD LP", "--frame-size", "1440x1080", "--frame-rate", "25"}, "625.00 KBytes/sec",
+         "2.25 GBytes", nullptr},
+        // (4375000 + 192000) x 3600 = 16441200000; with four channels 17132400000.
+        {{"--codec", "XDCAM EX HQ", "--frame-size", "1920x1080"}, "4.38 MBytes/sec", "16.44 GBytes", "17.13 GBytes"},
+        {{"--codec", "XDCAM EX SP", "--frame-size", "1440x1080"}, "3.13 MBytes/sec", "11.94 GBytes", "12.63 GBytes"},
+        {{"--codec", "Canon XF 50", "--frame-size", "1920x1080", "--frame-rate", "25"}, "6.25 MBytes/sec",
+         "23.19 GBytes", "23.88 GBytes"},
+    };
+    std::vector<std::vector<std::string>> args;
+    for (const auto& c : cases) {
+        args.push_back(c.args);
+        args.back().insert(args.back().end(), {"--duration", "1h"});
+        args.push_back(args.back());
+        args.back().insert(args.back().end(), {"--channels", "4"});
+        args.push_back(args[args.size() - 2]);
+        args.back().insert(args.back().end(), {"--format", "json"});
+    }
+    const std::vector<Result> runs = run_programs(args);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.args[1]);
+        const Result& plain = runs[3 * i];
+        const Result& four = runs[3 * i + 1];
+        const Result& json_run = runs[3 * i + 2];
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const std::vector<std::string> lines = lines_of(plain.out);
+        ASSERT_EQ(lines.size(), 4u) << plain.out;
+        EXPECT_EQ(lines[0], std::string("Video rate:    ") + c.video_rate);
+        EXPECT_EQ(lines[2], std::string("Storage total: ") + c.total);
+        EXPECT_EQ(lines[3].rfind("Video rate is the maker's ", 0), 0u) << lines[3];
+        ASSERT_EQ(json_run.status, 0) << json_run.err;
+        const Json json = parse_json(json_run.out);
+        if (c.total_four == nullptr) {
+            EXPECT_EQ(lines[1], "Audio rate:    in the video rate");
+            EXPECT_NE(lines[3].find("picture and sound together, so the sound is in the video rate"),
+                      std::string::npos);
+            EXPECT_EQ(four.status, 2);
+            EXPECT_EQ(four.err, "brimlo-rate: --channels cannot be given with codec \"" +
+                                    std::string(json["inputs"]["compression"]["codec"].text) +
+                                    "\": its maker's rate is picture and sound together, so the sound is in the "
+                                    "video rate\n");
+            EXPECT_EQ(json["audio_rate"]["text"].text, "in the video rate");
+            EXPECT_EQ(json["audio_rate"]["value"].text, "0");
+        } else {
+            EXPECT_EQ(lines[1], "Audio rate:    192.00 KBytes/sec");
+            ASSERT_EQ(four.status, 0) << four.err;
+            EXPECT_EQ(lines_of(four.out)[2], std::string("Storage total: ") + c.total_four);
+            EXPECT_EQ(json["audio_rate"]["value"].text, "192000");
+        }
+    }
+    // The kinds of figure say what a plan from them is.
+    EXPECT_NE(lines_of(runs[3 * 5].out)[3].find("a plan from it is an upper bound"), std::string::npos);
+    EXPECT_NE(lines_of(runs[3 * 7].out)[3].find("a plan from it is no upper bound"), std::string::npos);
+}
+
+// ARRIRAW at any raster, and a mode's name that sets its raster as a preset does.
+TEST(Codecs, ArrirawModesSetTheirRaster) {
+    const std::vector<Result> runs = run_programs(
+        {{"--codec", "ARRIRAW Open Gate", "--frame-rate", "24", "--format", "json"},
+         {"--codec", "ARRIRAW", "--frame-size", "3413x2197", "--frame-rate", "24", "--format", "csv"},
+         {"--codec", "ARRIRAW 4:3 2.8K", "--frame-size", "2880x1620"},
+         {"--codec", "ARRIRAW Open Gate", "--frame-rate", "100"},
+         {"--preset", "HDV 1080i", "--codec", "ARRIRAW 16:9 2.8K", "--frame-size", "2880x1620"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    const Json json = parse_json(runs[0].out);
+    EXPECT_EQ(json["inputs"]["compression"]["raster"].text, "3414x2198");
+    EXPECT_EQ(json["inputs"]["compression"]["frame_bytes"].text, "11255958");
+    EXPECT_EQ(json["inputs"]["compression"]["figure"].text, "exact");
+    // 11255958 x 24 = 270142992, midway between the floats 270142976 and 270143008: to the even one.
+    EXPECT_EQ(json["video_rate"]["value"].text, "270142976");
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    const auto csv = parse_csv(runs[1].out);
+    EXPECT_EQ(csv[1][7], "11247542");  // 3413 x 2197 x 12 / 8 = 11247541.5, the half byte up
+    EXPECT_EQ(runs[2].status, 2);
+    EXPECT_EQ(runs[2].err, "brimlo-rate: codec \"ARRIRAW 4:3 2.8K\" records 2880x2160, not 2880x1620: give that frame "
+                           "size or none, or name a codec that takes any raster\n");
+    EXPECT_EQ(runs[3].status, 2);
+    EXPECT_NE(runs[3].err.find("it is defined at 3414x2198, the mode's raster, at 0.75 to 75 fps"), std::string::npos);
+    ASSERT_EQ(runs[4].status, 0) << runs[4].err;
+    // 6998400 bytes x 29.969999313354... fps.
+    EXPECT_EQ(lines_of(runs[4].out)[0], "Video rate:    209.74 MBytes/sec");
 }
 
 // With a preset the codec replaces its compression and keeps its frame size and rate.
@@ -166,7 +278,7 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
     const std::vector<Result> runs = run_programs({{"--list", "CODECS"}});
     ASSERT_EQ(runs[0].status, 0) << runs[0].err;
     std::vector<std::string> names;
-    std::size_t sources = 0, exact = 0, estimates = 0;
+    std::size_t sources = 0, figures = 0, estimates = 0;
     for (const std::string& line : lines_of(runs[0].out)) {
         if (line.empty()) continue;
         if (line[0] != ' ') {
@@ -174,11 +286,12 @@ TEST(Codecs, ListNamesEveryEntryWithWhereItIsDefinedAndItsSource) {
             continue;
         }
         if (line.rfind("  source:     ", 0) == 0) ++sources;
-        if (line == "  figure:     exact") ++exact;
-        if (line.rfind("  figure:     estimate: Apple's approximate ", 0) == 0) ++estimates;
+        if (line.rfind("  figure:     ", 0) == 0) ++figures;
+        if (line.rfind("  figure:     estimate: Apple's target rates", 0) == 0) ++estimates;
     }
     EXPECT_EQ(sources, names.size());
-    EXPECT_EQ(exact + estimates, names.size());
+    EXPECT_EQ(figures, names.size());
+    EXPECT_GT(estimates, 0u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (const char* name : {"DNxHR HQX", "AVC-Intra 100", "XAVC Intra class 300", "D10 50", "XDCAM HD422 50",
                              "ProRes 422 HQ", "v210", "DNxHD LB 1080p"})
@@ -243,7 +356,14 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
         EXPECT_EQ(row["video_rate"]["value"].text, record[6]);
         EXPECT_EQ(row["storage_total"]["value"].text, record[8]);
         EXPECT_EQ(row["fits"]["seconds"].text, record[10]);
-        EXPECT_EQ(record[3], record[1] == "ProRes" ? "estimate" : "exact");
+        const std::string& family = record[1];
+        if (family == "ProRes") {
+            EXPECT_EQ(record[3], "estimate");
+        } else if (family == "DNxHR" || family == "Uncompressed" || family == "ARRIRAW") {
+            EXPECT_EQ(record[3], "exact");
+        } else if (family == "XAVC S") {
+            EXPECT_EQ(record[3], "approximate");
+        }
         EXPECT_EQ(line.rfind(record[0] + "  ", 0), 0u);
         EXPECT_EQ(line.substr(video_at, record[5].size()), record[5]);
         EXPECT_EQ(line.substr(total_at, record[7].size()), record[7]);
@@ -264,12 +384,15 @@ TEST(CodecTable, ThreeFormatsAgreeRowByRow) {
     for (const char* absent : {"DNxHD HQX 720p", "AVC-Intra 50", "XAVC Intra class 300", "D10 50"})
         EXPECT_EQ(record_of(csv, absent), 0u) << absent;
     // The text table ends with what the estimates rest on, one line per estimated row.
-    const auto estimated = static_cast<std::size_t>(std::count_if(
-        csv.begin() + 1, csv.end(), [](const std::vector<std::string>& record) { return record[3] == "estimate"; }));
-    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + estimated);
+    const auto noted = static_cast<std::size_t>(std::count_if(
+        csv.begin() + 1, csv.end(), [](const std::vector<std::string>& record) { return record[3] != "exact"; }));
+    ASSERT_EQ(text.size(), 1 + rows_at_1080p25 + 2 + noted);
     EXPECT_EQ(text[1 + rows_at_1080p25], "");
-    EXPECT_EQ(text[2 + rows_at_1080p25], "Estimates:");
-    EXPECT_EQ(text.back().rfind("ProRes 4444 XQ: Apple's approximate 495 Mbit/s", 0), 0u);
+    EXPECT_EQ(text[2 + rows_at_1080p25], "Notes:");
+    EXPECT_NE(std::find(text.begin(), text.end(),
+                        "ProRes 4444 XQ: Apple's target of 413 Mbit/s for ProRes 4444 XQ (without alpha) at 1920x1080 "
+                        "and 25 fps; real files are usually 5 to 10 % below it."),
+              text.end());
 }
 
 TEST(CodecTable, AnOddSmallRasterKeepsTheCodecsThatTakeIt) {

@@ -32,7 +32,8 @@ export function outcome(args) {
       'storage-total': line('Storage total'),
       fits: line('Fits') ?? '—',
     },
-    estimate: r.stdout.match(/^Video rate is an estimate: .*$/m)?.[0] ?? '',
+    // The note of an estimate or a maker's rate.
+    estimate: r.stdout.match(/^Video rate is (an estimate:|the maker's) .*$/m)?.[0] ?? '',
   };
 }
 
@@ -54,8 +55,8 @@ export function jsonOutcome(args) {
   return {
     status: 0,
     inputs: answer.inputs,
-    // The note is the text output's line; JSON marks an estimate by its figure.
-    estimate: answer.inputs.compression.figure === 'estimate' ? outcome(args).estimate : '',
+    // The note is the text output's line; JSON marks a figure that is not exact by its word.
+    estimate: (answer.inputs.compression.figure ?? 'exact') !== 'exact' ? outcome(args).estimate : '',
     texts: {
       'video-rate': answer.video_rate.text,
       'audio-rate': answer.audio_rate.text,

@@ -25,6 +25,7 @@ export function pageWording(message) {
   return message
     .replace(/^--fit: /, 'Fits: ')
     .replace(/^--units: /, 'Display Units: ')
+    .replace(/^--([a-z-]+) cannot be given with codec /, (all, a) => `${titles[a]} cannot be given with codec `)
     .replace(/^options --([a-z-]+) and --([a-z-]+) cannot be given together$/,
       (all, a, b) => `${titles[a]} and ${titles[b]} cannot be given together: give one of them`)
     .replace(/ \(the value of --multiplier is the next argument, even an option\)$/, '');

@@ -160,8 +160,8 @@ function show(answer) {
   announce(lines);
 
   // An estimate says so beside the result it qualifies.
-  setText(estimate, answer.video_estimate ?? '');
-  if (estimate.hidden !== (answer.video_estimate === undefined)) estimate.hidden = answer.video_estimate === undefined;
+  setText(estimate, answer.video_note ?? '');
+  if (estimate.hidden !== (answer.video_note === undefined)) estimate.hidden = answer.video_note === undefined;
 
   // A result without a value says why to assistive technology: the messages of the fields it waits for.
   for (const [id, key] of Object.entries(results)) {
@@ -183,7 +183,7 @@ function show(answer) {
       if (key === 'fits' && why.length === 0) parts.push('give a capacity');
       label = `${titleOf(id)}: no value; ${parts.join('; ')}`;
       described = shown.map((field) => (field === '' ? 'notice' : groupOf.get(field).message.id)).join(' ') || null;
-    } else if (id === 'video-rate' && answer.video_estimate !== undefined) {
+    } else if (id === 'video-rate' && answer.video_note !== undefined) {
       described = estimate.id;
     }
     if (output.getAttribute('aria-label') !== label) {
