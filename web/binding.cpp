@@ -59,8 +59,11 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
                 if (texts.given(video)) one.set(video, texts.text(video));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
-            add_message(messages, alone.error.field.value_or(field), alone.error.message);
-            forget(texts, field);
+            // The field at fault is left out: a codec's frame size beyond every raster, or other than its
+            // mode's, leaves the codec standing, as brimlo-rate without that frame size has it.
+            const calc::Field at = alone.error.field.value_or(field);
+            add_message(messages, at, alone.error.message);
+            forget(texts, at);
         }
     }
     add_message(messages, whole.field, whole.message);

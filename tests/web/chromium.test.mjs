@@ -160,7 +160,8 @@ describe('the same texts as brimlo-rate', () => {
       const codec = c.args.find((arg) => arg.startsWith('--codec='))?.slice(8);
       const expected = cli.status !== 0 ? { compression: 'codec:' + codec } : {
         preset: c.customPicked ? '(Custom)' : read.preset.label,
-        'frame-size': read.frame_size.label,
+        // A camera mode's raster, which its name sets: in the free form.
+        'frame-size': read.frame_size.label ?? 'free:frame-size',
         'frame-rate': read.frame_rate.label,
         compression: read.compression_form === 'codec' ? 'codec:' + read.compression.codec : read.compression.label,
       };
@@ -269,6 +270,10 @@ describe('the address', () => {
       assert.deepEqual(s.outputs, expected.texts, hash);
       assert.equal(await note(), expected.estimate, hash);
     }
+    // The mode's name set its raster, shown as the frame size.
+    await page.goto(server.origin + '/' + cases[3][0]);
+    await page.waitForFunction(() => document.getElementById('frame-size-text').value === '3414x2198');
+    assert.equal((await state(page)).choices['frame-size'], 'free:frame-size');
     // The sound is in XAVC S's rate: the audio line says so, and an audio choice gets brimlo-rate's message.
     await page.goto(server.origin + '/' + cases[0][0]);
     await page.waitForFunction(() => document.getElementById('audio-rate').textContent === 'in the video rate');

@@ -126,6 +126,10 @@ function announce(lines) {
 // A paste the multiplier refused, said at it until it is next edited.
 let refusedPaste = null;
 
+// A free value calc set where none was given, as a camera mode sets its raster: shown in its free form.
+const setFree = (group, answer) =>
+  (group.mode === 'label' && group.free.has(group.name) ? answer.inputs[inputKey(group.name)]?.free : undefined);
+
 function show(answer) {
   const messages = new Map(Object.entries(answer.messages));
   for (const field of pristine) messages.delete(field);
@@ -142,13 +146,14 @@ function show(answer) {
     for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
     if (group.control.tagName !== 'SELECT') continue;
-    for (const [field, { box }] of group.free) if (box.hidden !== (group.mode !== field)) box.hidden = group.mode !== field;
+    const mode = own.length === 0 && setFree(group, answer) !== undefined ? group.name : group.mode;
+    for (const [field, { box }] of group.free) if (box.hidden !== (mode !== field)) box.hidden = mode !== field;
     let index = -1;  // a label that did not read: no row is shown
     if (group.mode === 'codec') {
       // The codec as calc named it, else as given (a name typed into the address may be an alias).
       const named = answer.inputs.compression.codec ?? texts.get('codec');
       index = [...group.control.options].findIndex((o) => o.value === 'codec:' + named);
-    } else if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
+    } else if (mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + mode);
     else if (own.length === 0) index = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
     if (group.control.selectedIndex !== index) group.control.selectedIndex = index;
   }
@@ -211,7 +216,9 @@ function showIn(input, text) {
 // The free text fields and the multiplier show the texts given; a field not given shows its reading.
 function fillTexts(answer) {
   for (const group of groups) {
-    for (const [field, { input }] of group.free) showIn(input, texts.get(field) ?? '');
+    for (const [field, { input }] of group.free) {
+      showIn(input, texts.get(field) ?? (field === group.name ? setFree(group, answer) : undefined) ?? '');
+    }
   }
   showIn(byId('multiplier'), texts.get('multiplier') ?? answer.inputs.multiplier.text);
   showIn(byId('fit'), texts.get('fit') ?? '');
