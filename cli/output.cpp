@@ -117,13 +117,14 @@ std::string frame_bytes(const calc::CodecFigure& figure) {
 
 // A codec's fields, the same in a single answer's CSV and in the table's.
 const std::vector<std::string> codec_head{"codec", "family", "frame_bytes", "figure", "basis", "source"};
-std::vector<std::string> codec_fields(std::size_t index, const calc::CodecFigure& figure, calc::Raster raster) {
+std::vector<std::string> codec_fields(std::size_t index, const calc::CodecFigure& figure, calc::Raster raster,
+                                      float frame_rate) {
     const calc::Codec& codec = calc::codec_at(index);
     return {codec.name,
             calc::family_name(codec.family),
             frame_bytes(figure),
             calc::codec_figure_word(codec),
-            calc::codec_basis(codec, raster),
+            calc::codec_basis(codec, raster, frame_rate),
             codec.source};
 }
 
@@ -137,6 +138,12 @@ std::vector<std::string> table_inputs(const Request& r) {
         rate += " fps";
     return {input_text(r.frame_size),  rate, input_text(r.sample_rate),
             input_text(r.sample_size), input_text(r.channels),   duration};
+}
+
+// The line that keeps an estimate or a maker's rate from passing for an exact figure.
+std::string note_line(const Request& r) {
+    const std::string note = calc::codec_note(calc::codec_at(r.codec->codec), r.raster, r.frame_rate.value);
+    return note.empty() ? note : note + "\n";
 }
 
 // Words filled into lines of at most `width` columns.
@@ -177,10 +184,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
-        if (r.codec) {
-            const std::string note = calc::codec_note(calc::codec_at(r.codec->codec), r.raster);
-            if (!note.empty()) out += note + "\n";
-        }
+        if (r.codec) out += note_line(r);
         return out;
     }
     case Format::csv: {
@@ -195,7 +199,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         }
         if (r.codec) {
             head.insert(head.end(), codec_head.begin(), codec_head.end());
-            const std::vector<std::string> fields = codec_fields(r.codec->codec, r.codec->figure, r.raster);
+            const std::vector<std::string> fields = codec_fields(r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
             row.insert(row.end(), fields.begin(), fields.end());
         }
         return csv_line(head) + csv_line(row);
@@ -247,7 +251,11 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
     const std::vector<std::string> inputs = table_inputs(r);
     switch (r.format) {
     case Format::text: {
-        const std::string audio = rows.empty() ? std::string() : ": " + rows.front().answer.texts.audio_rate;
+        // The audio rate of a row that adds it: where a maker's rate holds the sound, none is added.
+        const auto adds_audio = std::find_if(rows.begin(), rows.end(), [](const CodecRow& row) {
+            return !calc::codec_covers_sound(calc::codec_at(row.codec));
+        });
+        const std::string audio = adds_audio == rows.end() ? std::string() : ": " + adds_audio->answer.texts.audio_rate;
         const std::string audio_line = "sample rate " + inputs[2] + ", sample size " + inputs[3] + ", channels " +
                                        inputs[4] + audio;
         std::string out = aligned({"Frame size:", inputs[0], "Frame rate:", inputs[1], "Audio:", audio_line,
@@ -260,7 +268,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         cells.add_made(total_heading(r));
         if (fit) cells.add_made(fits_heading(r.capacity_text));
         cells.add("Figure");
-        std::string estimates;
+        std::string notes;
         // Each caveat once, after the entries it holds for.
         std::vector<std::pair<std::string, std::vector<std::string>>> caveats;
         for (const CodecRow& row : rows) {
@@ -270,14 +278,15 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             cells.add(row.answer.texts.storage_total);
             if (fit) cells.add_made(fit_cell(row.answer));
             cells.add(calc::codec_figure_word(codec));
-            if (!codec.exact) estimates += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
                 caveats.back().second.emplace_back(codec.name);
+            } else if (!calc::codec_note(codec, r.raster, r.frame_rate.value).empty()) {
+                notes += std::string(codec.name) + ": " + calc::codec_basis(codec, r.raster, r.frame_rate.value) + ".\n";
             }
         }
         out += cells.aligned_text();
-        if (!estimates.empty()) out += "\nEstimates:\n" + estimates;
+        if (!notes.empty()) out += "\nNotes:\n" + notes;
         if (!caveats.empty()) out += "\nCaveats:\n";
         for (const auto& [caveat, names] : caveats) out += calc::listed(names) + ": " + caveat + ".\n";
         return out;
@@ -290,7 +299,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
         std::string out = csv_line(head);
         for (const CodecRow& row : rows) {
-            std::vector<std::string> fields = codec_fields(row.codec, row.figure, r.raster);
+            std::vector<std::string> fields = codec_fields(row.codec, row.figure, r.raster, r.frame_rate.value);
             fields.insert(fields.end(), inputs.begin(), inputs.end());
             fields.insert(fields.end(), {row.answer.texts.video_rate, csv_number(row.answer.quantities.video_rate),
                                          row.answer.texts.audio_rate, csv_number(row.answer.quantities.audio_rate),
@@ -317,8 +326,9 @@ std::string codec_list() {
         out += std::string("  family:     ") + calc::family_name(codec.family) + "\n";
         out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
         out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
-        out += std::string("  figure:     ") + calc::codec_figure_word(codec) +
-               (codec.exact ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
+        const std::string figure = calc::codec_figure_text(codec);
+        out += std::string("  figure:     ") + calc::codec_figure_word(codec) + (figure.empty() ? "" : ": " + figure) +
+               "\n";
         out += std::string("  source:     ") + codec.source + "\n";
         std::string others;
         for (const std::string& name : calc::codec_other_names(c))
@@ -330,15 +340,15 @@ std::string codec_list() {
 
 // The catalogue as CSV: one record per entry, its other names joined by "; ".
 std::string codec_list_csv() {
-    std::string out = csv_line({"name", "other_names", "family", "fourcc", "defined_at", "bytes", "figure", "basis",
-                                "source"});
+    std::string out = csv_line({"name", "other_names", "family", "fourcc", "defined_at", "bytes", "figure",
+                                "sound_in_video", "basis", "source"});
     for (std::size_t c = 0; c < calc::codec_count(); ++c) {
         const calc::Codec& codec = calc::codec_at(c);
         std::string others;
         for (const std::string& name : calc::codec_other_names(c)) others += (others.empty() ? "" : "; ") + name;
         out += csv_line({codec.name, others, calc::family_name(codec.family), codec.fourcc ? codec.fourcc : "",
                          calc::codec_defined_at(codec), calc::codec_rule_text(codec), calc::codec_figure_word(codec),
-                         calc::codec_basis(codec), codec.source});
+                         calc::codec_covers_sound(codec) ? "yes" : "no", calc::codec_basis(codec), codec.source});
     }
     return out;
 }
@@ -414,8 +424,11 @@ std::string help_text() {
         "compression option override its row for that input, in any order. --codec\n"
         "names a recording format (\"DNxHR HQX\", \"AVC-Intra 100\", \"ProRes 422 HQ\") that\n"
         "writes a known number of bytes per frame at the frame size and rate; ProRes\n"
-        "figures are estimates and say so. --list codecs prints the catalogue, also\n"
-        "with --format csv or json. A frame rate may be a ratio, such as 24000/1001.\n"
+        "figures are estimates and say so, as the cameras' formats (\"XAVC S 4K 100M\")\n"
+        "say what kind of rate their makers give. Where that rate holds the sound, no\n"
+        "audio is added and no audio option is taken. --list codecs prints the\n"
+        "catalogue, also with --format csv or json. A frame rate may be a ratio, such\n"
+        "as 24000/1001.\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

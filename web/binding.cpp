@@ -60,8 +60,11 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
                 if (texts.given(video)) one.set(video, texts.text(video));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
-            add_message(messages, alone.error.field.value_or(field), alone.error.message);
-            forget(texts, field);
+            // The field at fault is left out: a codec's frame size beyond every raster, or other than its
+            // mode's, leaves the codec standing, as brimlo-rate without that frame size has it.
+            const calc::Field at = alone.error.field.value_or(field);
+            add_message(messages, at, alone.error.message);
+            forget(texts, at);
         }
     }
     add_message(messages, whole.field, whole.message);
@@ -141,21 +144,22 @@ std::string answer_document() {
         values[2] = a.value->texts.storage_total;
         if (a.value->fit_seconds) values[3] = calc::fit_text(*a.value->fit_seconds);
     }
-    std::optional<std::string> estimate;
+    std::optional<std::string> note;
     json.open("results", '{');
     for (int r = 0; r < 4; ++r) {
         bool stands = values[r].has_value();
         for (const auto& m : messages)
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
-        // An estimate's note, or a caveat of the sources for an exact figure at this raster.
+        // An estimate's or a maker's rate's note, or a caveat of the sources for an exact figure at this raster.
         if (stands && static_cast<Result>(r) == Result::video_rate && request.codec) {
-            const std::string note = calc::codec_note(calc::codec_at(request.codec->codec), request.raster);
-            if (!note.empty()) estimate = note;
+            const std::string text =
+                calc::codec_note(calc::codec_at(request.codec->codec), request.raster, request.frame_rate.value);
+            if (!text.empty()) note = text;
         }
     }
     json.close('}');
-    if (estimate) json.string("video_estimate", *estimate);
+    if (note) json.string("video_note", *note);
     json.open("missing", '{');
     for (int r = 0; r < 4; ++r) {
         if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
@@ -225,8 +229,9 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
-// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": the note beside the video rate of a codec whose
-// rate is an estimate, or whose figure has a caveat at its raster, with the video rate, "messages": {field: message}}.
+// "fits": text}, "missing": {result: [field, ...]}, "video_note": the note beside the video rate of a codec whose
+// rate is an estimate or a maker's, or whose figure has a caveat at its raster, with the video rate,
+// "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

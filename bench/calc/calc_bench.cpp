@@ -81,6 +81,9 @@ BENCHMARK_CAPTURE(codec_rate, v216_last_name, std::string("v216"), calc::Raster{
 BENCHMARK_CAPTURE(codec_rate, prores_fourcc, std::string("apch"), calc::Raster{1920, 1080}, 25.0f);
 BENCHMARK_CAPTURE(codec_rate, avc_intra_short_form, std::string("AVC-I_100"), calc::Raster{1920, 1080}, 25.0f);
 BENCHMARK_CAPTURE(codec_rate, dnxhd_part_of_one_name, std::string("DNxHD 444"), calc::Raster{1920, 1080}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, prores_unlisted_size, std::string("ProRes 422 HQ"), calc::Raster{1998, 1080}, 23.976f);
+BENCHMARK_CAPTURE(codec_rate, arriraw_mode, std::string("arriraw-open-gate"), calc::Raster{3414, 2198}, 24.0f);
+BENCHMARK_CAPTURE(codec_rate, camera_alias, std::string("XAVC S HD 100M HFR"), calc::Raster{1920, 1080}, 119.88f);
 
 // The same with a frame rate typed freely, as an NTSC ratio or a longer decimal: the rate a codec
 // defined per frame-rate family looks its bytes up at is read from the text.

@@ -100,7 +100,8 @@ void write_fit(JsonWriter& json, const Answer& a) {
 
 }  // namespace
 
-void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure, Raster raster) {
+void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure, Raster raster,
+                         float frame_rate) {
     const Codec& codec = codec_at(index);
     json.string("codec", codec.name);
     json.string("family", family_name(codec.family));
@@ -111,7 +112,7 @@ void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure&
         json.raw("frame_bytes", std::to_string(figure.bytes));
     }
     json.string("figure", codec_figure_word(codec));
-    json.string("basis", codec_basis(codec, raster));
+    json.string("basis", codec_basis(codec, raster, frame_rate));
     json.string("source", codec.source);
 }
 
@@ -192,7 +193,7 @@ void write_inputs(JsonWriter& json, const Request& r) {
     if (r.codec) {
         json.open("compression", '{');
         json.string("free", r.compression.free_text);
-        write_codec_members(json, r.codec->codec, r.codec->figure, r.raster);
+        write_codec_members(json, r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
         json.string("raster", raster_text(r.raster));
         json.number("value", static_cast<double>(r.compression.value));
         json.close('}');
@@ -254,7 +255,7 @@ std::string codecs_table_json(const Request& request, const std::vector<CodecRow
     json.open("rows", '[');
     for (const CodecRow& row : rows) {
         json.open(nullptr, '{');
-        write_codec_members(json, row.codec, row.figure, request.raster);
+        write_codec_members(json, row.codec, row.figure, request.raster, request.frame_rate.value);
         write_results(json, row.answer);
         json.close('}');
     }
@@ -280,15 +281,28 @@ std::string codec_list_json() {
         json.string("defined_at", codec_defined_at(codec));
         json.string("least_raster", raster_text(limits.least));
         json.string("largest_raster", raster_text(limits.largest));
+        json.open("rasters", '[');
+        for (const Raster r : limits.rasters) json.string(nullptr, raster_text(r));
+        json.close(']');
         json.raw("even_width", limits.even_width ? "true" : "false");
         json.raw("scan", limits.scan != nullptr ? json_string(limits.scan) : "null");
         json.raw("any_frame_rate", limits.any_frame_rate ? "true" : "false");
         json.raw("field_rates_refused", limits.field_rates_refused ? "true" : "false");
+        json.open("frame_rates", '[');
+        for (const std::string& rate : limits.frame_rates) json.string(nullptr, rate);
+        json.close(']');
+        if (limits.most_frame_rate > 0) {
+            json.number("least_frame_rate", static_cast<double>(limits.least_frame_rate));
+            json.number("most_frame_rate", static_cast<double>(limits.most_frame_rate));
+        } else {
+            json.raw("least_frame_rate", "null");
+            json.raw("most_frame_rate", "null");
+        }
         json.open("formats", '[');
-        if (codec.rule == FrameRule::formats)
+        if (const auto* rows = std::get_if<FormatRows>(&codec.rule))
             for (std::size_t f = 0; f < codec_format_count(); ++f) {
                 const CodecFormat& format = codec_format_at(f);
-                if (format.set != codec.formats) continue;
+                if (format.set != rows->set) continue;
                 json.open(nullptr, '{');
                 json.string("raster", raster_text({format.width, format.height}));
                 json.string("scan", format.scan);
@@ -299,6 +313,7 @@ std::string codec_list_json() {
         json.close(']');
         json.string("bytes", codec_rule_text(codec));
         json.string("figure", codec_figure_word(codec));
+        json.raw("sound_in_video", codec_covers_sound(codec) ? "true" : "false");
         json.string("basis", codec_basis(codec));
         json.string("source", codec.source);
         json.close('}');

@@ -327,7 +327,8 @@ TEST(Errors, NotANumberTotalIsAnError) {
 
 TEST(Information, HelpVersionAndLists) {
     const std::vector<Result> runs = run_programs({{"--help"}, {"-h"}, {"--version"}, {"--list", "frame-rate"},
-                                                {"--list=sample-size"}, {"--list"}, {"--units", "bits", "--help"}});
+                                                {"--list=sample-size"}, {"--list"}, {"--units", "bits", "--help"},
+                                                {"--list", "codecs"}});
     for (const Result& run : runs) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
@@ -360,9 +361,11 @@ TEST(Information, HelpVersionAndLists) {
         }
     }
     EXPECT_EQ(seen, names);
-    // The labels, then the catalogue's 46 entries: 14 DNxHD, 5 DNxHR, 3 AVC-Intra, 2 XAVC Intra, 3 D10,
-    // XDCAM HD422, 12 packings and 6 ProRes.
-    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3 + 46);
+    // The labels, then every entry of the catalogue, by its name, as --list codecs names them.
+    std::size_t entries = 0;
+    for (const std::string& line : lines_of(runs[7].out)) entries += !line.empty() && line[0] != ' ' ? 1 : 0;
+    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3 + entries);
     EXPECT_NE(runs[5].out.find("\n\ncodecs:\n  DNxHD HQX 1080p\n"), std::string::npos);
     EXPECT_NE(runs[5].out.find("\n  PAL  DV25\n"), std::string::npos);
 }

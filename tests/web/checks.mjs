@@ -24,6 +24,7 @@ export function stateInPage() {
     messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
     invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map((e) => e.id),
     notice: shown(document.getElementById('notice')) ? document.getElementById('notice').textContent : '',
+    estimate: shown(document.getElementById('video-estimate')) ? document.getElementById('video-estimate').textContent : '',
     announced: document.getElementById('announced').textContent,
     hash: location.hash,
   };

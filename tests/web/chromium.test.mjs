@@ -160,7 +160,8 @@ describe('the same texts as brimlo-rate', () => {
       const codec = c.args.find((arg) => arg.startsWith('--codec='))?.slice(8);
       const expected = cli.status !== 0 ? { compression: 'codec:' + codec } : {
         preset: c.customPicked ? '(Custom)' : read.preset.label,
-        'frame-size': read.frame_size.label,
+        // A camera mode's raster, which its name sets: in the free form.
+        'frame-size': read.frame_size.label ?? 'free:frame-size',
         'frame-rate': read.frame_rate.label,
         compression: read.compression_form === 'codec' ? 'codec:' + read.compression.codec : read.compression.label,
       };
@@ -212,7 +213,8 @@ describe('the address', () => {
 
   test('a codec is one more compression: picked from its group, kept as codec=, its estimate beside the result', async (t) => {
     const { page } = await open(t, '#frame-size=3840x2160&frame-rate=25&codec=prores+hq');
-    await page.waitForFunction(() => document.getElementById('video-rate').textContent === '91.08 MBytes/sec');
+    // Apple's 737 Mbit/s at 3840x2160 and 25 fps: 3685000 bytes a frame.
+    await page.waitForFunction(() => document.getElementById('video-rate').textContent === '92.13 MBytes/sec');
     let s = await state(page);
     assert.equal(s.choices.compression, 'codec:ProRes 422 HQ');
     const note = () => page.evaluate(() => {
@@ -220,9 +222,9 @@ describe('the address', () => {
       return p.hidden ? null : p.textContent;
     });
     assert.equal(await note(), (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=prores hq'])).estimate);
-    assert.match(await note(), /^Video rate is an estimate: Apple's approximate 220 Mbit\/s/);
+    assert.match(await note(), /^Video rate is an estimate: Apple's target of 737 Mbit\/s/);
     const groups = await page.evaluate(() => [...document.querySelectorAll('#compression optgroup')].map((g) => [g.label, g.children.length]));
-    assert.deepEqual(groups, [['Codec', 46]]);
+    assert.deepEqual(groups, [['Codec', codecNames().length]]);
 
     // An exact codec picked from the choice: its figure has no note, and the address names it.
     await page.selectOption('#compression', 'codec:DNxHR HQX');
@@ -265,6 +267,43 @@ describe('the address', () => {
     assert.ok(!s.hash.includes('codec='), s.hash);
     assert.equal(s.outputs['video-rate'], '414.72 MBytes/sec');
     assert.equal(await note(), null);
+  });
+
+  test('the cameras\' formats: the maker\'s note, the sound counted once, a mode\'s raster, as brimlo-rate', async (t) => {
+    const cases = [
+      ['#frame-size=3840x2160&frame-rate=25&codec=XAVC+S+4K+100M&duration=1h',
+        ['--frame-size=3840x2160', '--frame-rate=25', '--codec=XAVC S 4K 100M', '--duration=1h']],
+      ['#frame-size=1280x720&codec=AVCHD+FH&duration=1h', ['--frame-size=1280x720', '--codec=AVCHD FH', '--duration=1h']],
+      ['#frame-size=1920x1080&codec=XDCAM+EX+HQ&channels=4', ['--frame-size=1920x1080', '--codec=XDCAM EX HQ', '--channels=4']],
+      ['#codec=ARRIRAW+Open+Gate&frame-rate=24', ['--codec=ARRIRAW Open Gate', '--frame-rate=24']],
+      ['#frame-size=720x480&frame-rate=29.97&codec=ProRes+422+HQ', ['--frame-size=720x480', '--frame-rate=29.97', '--codec=ProRes 422 HQ']],
+    ];
+    const { page } = await open(t, cases[0][0]);
+    const note = () => page.evaluate(() => {
+      const p = document.getElementById('video-estimate');
+      return p.hidden ? '' : p.textContent;
+    });
+    for (const [hash, args] of cases) {
+      const expected = await outcome(args);
+      assert.equal(expected.status, 0, hash);
+      await page.goto(server.origin + '/' + hash);
+      await page.waitForFunction((text) => document.getElementById('video-rate').textContent === text, expected.texts['video-rate']);
+      const s = await state(page);
+      assert.deepEqual(s.outputs, expected.texts, hash);
+      assert.equal(await note(), expected.estimate, hash);
+    }
+    // The mode's name set its raster, shown as the frame size.
+    await page.goto(server.origin + '/' + cases[3][0]);
+    await page.waitForFunction(() => document.getElementById('frame-size-text').value === '3414x2198');
+    assert.equal((await state(page)).choices['frame-size'], 'free:frame-size');
+    // The sound is in XAVC S's rate: the audio line says so, and an audio choice gets brimlo-rate's message.
+    await page.goto(server.origin + '/' + cases[0][0]);
+    await page.waitForFunction(() => document.getElementById('audio-rate').textContent === 'in the video rate');
+    await page.selectOption('#channels', '4');
+    const refused = await outcome([...cases[0][1], '--channels=4']);
+    assert.equal(refused.status, 2);
+    await page.waitForFunction(() => !document.getElementById('channels-message').hidden);
+    assert.equal((await state(page)).messages['channels-message'], pageWording(refused.message));
   });
 
   test('each change is an entry of the history, and Back restores the inputs before it', async (t) => {

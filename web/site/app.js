@@ -161,6 +161,10 @@ function announce(lines, settled) {
 // A paste the multiplier refused, said at it until it is next edited.
 let refusedPaste = null;
 
+// A free value calc set where none was given, as a camera mode sets its raster: shown in its free form.
+const setFree = (group, answer) =>
+  (group.mode === 'label' && group.free.has(group.name) ? answer.inputs[inputKey(group.name)]?.free : undefined);
+
 function show(answer, settled = true) {
   const messages = new Map(Object.entries(answer.messages));
   for (const field of pristine) messages.delete(field);
@@ -177,13 +181,14 @@ function show(answer, settled = true) {
     for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
     if (group.control.tagName !== 'SELECT') continue;
-    for (const [field, { box }] of group.free) if (box.hidden !== (group.mode !== field)) box.hidden = group.mode !== field;
+    const mode = own.length === 0 && setFree(group, answer) !== undefined ? group.name : group.mode;
+    for (const [field, { box }] of group.free) if (box.hidden !== (mode !== field)) box.hidden = mode !== field;
     let index = -1;  // a label that did not read: no row is shown
     if (group.mode === 'codec') {
       // The codec as calc read it, or the entry its name names where it is not defined at the picture.
       const named = answer.inputs.compression.codec ?? answer.codec_entry ?? texts.get('codec');
       index = [...group.control.options].findIndex((o) => o.value === 'codec:' + named);
-    } else if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
+    } else if (mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + mode);
     else if (own.length === 0) index = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
     if (group.control.selectedIndex !== index) group.control.selectedIndex = index;
   }
@@ -195,8 +200,8 @@ function show(answer, settled = true) {
   announce(lines, settled);
 
   // An estimate says so beside the result it qualifies.
-  setText(estimate, answer.video_estimate ?? '');
-  if (estimate.hidden !== (answer.video_estimate === undefined)) estimate.hidden = answer.video_estimate === undefined;
+  setText(estimate, answer.video_note ?? '');
+  if (estimate.hidden !== (answer.video_note === undefined)) estimate.hidden = answer.video_note === undefined;
 
   // A result without a value says why to assistive technology: the messages of the fields it waits for.
   for (const [id, key] of Object.entries(results)) {
@@ -218,7 +223,7 @@ function show(answer, settled = true) {
       if (key === 'fits' && why.length === 0) parts.push('give a capacity');
       label = `${titleOf(id)}: no value; ${parts.join('; ')}`;
       described = shown.map((field) => (field === '' ? 'notice' : groupOf.get(field).message.id)).join(' ') || null;
-    } else if (id === 'video-rate' && answer.video_estimate !== undefined) {
+    } else if (id === 'video-rate' && answer.video_note !== undefined) {
       described = estimate.id;
     }
     if (output.getAttribute('aria-label') !== label) {
@@ -246,7 +251,9 @@ function showIn(input, text) {
 // The free text fields and the multiplier show the texts given; a field not given shows its reading.
 function fillTexts(answer) {
   for (const group of groups) {
-    for (const [field, { input }] of group.free) showIn(input, texts.get(field) ?? '');
+    for (const [field, { input }] of group.free) {
+      showIn(input, texts.get(field) ?? (field === group.name ? setFree(group, answer) : undefined) ?? '');
+    }
   }
   showIn(byId('multiplier'), texts.get('multiplier') ?? answer.inputs.multiplier.text);
   showIn(byId('fit'), texts.get('fit') ?? '');
