@@ -1,12 +1,15 @@
 // Result texts: the prefix step and the two-stage decimal rounding of the quotient.
 #include "calc/format.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "calc/exact/big_unsigned.h"
+#include "calc/exact/exact_number.h"
 #include "calc/exact/ieee.h"
+#include "calc/exact/wide.h"
 
 namespace calc {
 namespace {
@@ -27,6 +30,14 @@ UnitSystem unit_system(Units units) {
 
 // Significant digits kept by the first rounding stage.
 constexpr int kept_digits = 17;
+
+// 5^0 .. 5^27, the largest power of 5 in 63 bits.
+constexpr std::array<std::uint64_t, 28> powers_of_5 = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 5;
+    return p;
+}();
 
 // 5^k for k <= 13, the largest power of 5 in 32 bits.
 std::uint32_t pow5(int k) {
@@ -80,10 +91,13 @@ std::uint64_t shifted_right(const BigUnsigned& x, int k) { return x.bits_from(st
 // negative scale (mag is then an integer above 10^17) the integer
 // mantissa << shift divided by 5^-scale and by 2^-scale, each rounded down.
 Digits expand(double mag) {
-    int exponent = 0;
-    const double fraction = std::frexp(mag, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;
+    // mag == mantissa * 2^shift with the mantissa's top bit at bit 52 (a subnormal normalised), and
+    // mag in [2^(exponent-1), 2^exponent), read from the bits (no call into the maths library).
+    const BinaryValue parts = binary_value(mag);
+    const int normalise = 53 - (64 - __builtin_clzll(parts.mantissa));
+    const std::uint64_t mantissa = parts.mantissa << normalise;
+    const int shift = parts.exponent - normalise;
+    const int exponent = shift + 53;
 
     // mag lies in [2^(exponent-1), 2^exponent), so floor(log10(mag)) is
     // `lowest` or one more (78913 / 2^18 is log10(2) to 8 digits).
@@ -91,9 +105,15 @@ Digits expand(double mag) {
     const int lowest = (scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144;  // rounded down
     const int scale = 17 - lowest;
 
-    BigUnsigned exact(mantissa);
+    // 5^27 is the largest power of 5 in 63 bits: up to it, mantissa * 5^scale takes at most 116 bits
+    // and the same floor is taken in 128 bits, without a big number (the usual case: every quotient
+    // from 10^-4 to 10^17).
     std::uint64_t leading = 0;
-    if (scale >= 0) {
+    if (scale >= 0 && scale <= 27) {
+        const Wide product = wide_product(mantissa, powers_of_5[static_cast<std::size_t>(scale)]);
+        const int binary = shift + scale;
+        leading = (binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low;
+    } else if (BigUnsigned exact(mantissa); scale >= 0) {
         exact.multiply_pow5(static_cast<unsigned>(scale));
         const int binary = shift + scale;
         leading = binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)
@@ -122,15 +142,28 @@ Digits expand(double mag) {
     return d;
 }
 
+// A result text being written: at most a sign, 21 integer digits (a float's largest over 10^18),
+// the point, two decimals, a space, a prefix, a unit word and "/sec", so it never needs the heap
+// until it is handed on as a string of its exact length.
+struct Text {
+    char at[64];
+    std::size_t size = 0;
+
+    void add(char c) { at[size++] = c; }
+    void add(const char* word) {
+        while (*word != '\0') at[size++] = *word++;
+    }
+};
+
 // The quotient with exactly two decimals: first cut to 17 significant digits,
 // then to two decimals, each cut raising the last kept digit when the next is
 // 5 or more. Exact halves therefore go up (3.125 -> 3.13), unlike printf.
-void append_fixed(std::string& out, double quotient) {
-    if (std::signbit(quotient)) out += '-';
+void append_fixed(Text& out, double quotient) {
+    if (std::signbit(quotient)) out.add('-');
     const double mag = std::fabs(quotient);
     // Below this nothing can reach the third decimal, even after a carry.
     if (mag < 0.0009) {
-        out += "0.00";
+        out.add("0.00");
         return;
     }
     Digits d = expand(mag);
@@ -139,18 +172,13 @@ void append_fixed(std::string& out, double quotient) {
     d.round_at(first + kept_digits);
     d.round_at(d.integer_digits + 2);
 
-    char text[48];  // at most 39 integer digits, the point and two decimals
-    int n = 0;
-    for (int i = 0; i < d.integer_digits; ++i) text[n++] = static_cast<char>('0' + d.at(i));
-    text[n++] = '.';
-    text[n++] = static_cast<char>('0' + d.at(d.integer_digits));
-    text[n++] = static_cast<char>('0' + d.at(d.integer_digits + 1));
-    out.append(text, static_cast<std::size_t>(n));
+    for (int i = 0; i < d.integer_digits; ++i) out.add(static_cast<char>('0' + d.at(i)));
+    out.add('.');
+    out.add(static_cast<char>('0' + d.at(d.integer_digits)));
+    out.add(static_cast<char>('0' + d.at(d.integer_digits + 1)));
 }
 
-}  // namespace
-
-std::string format_quantity(float quantity, Units units) {
+std::string quantity_text(float quantity, Units units, const char* suffix) {
     static constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
     const UnitSystem system = unit_system(units);
     const double value = quantity;
@@ -165,19 +193,25 @@ std::string format_quantity(float quantity, Units units) {
     int step = 5;
     while (step >= 0 && !(value > power[step])) --step;
 
-    std::string text;
-    text.reserve(48);
+    Text text;
     if (std::isnan(value)) {
-        text += "nan";
+        text.add("nan");
     } else if (std::isinf(value)) {
-        text += value < 0 ? "-inf" : "inf";
+        text.add(value < 0 ? "-inf" : "inf");
     } else {
         append_fixed(text, step < 0 ? value : ieee::divide(value, power[step]));
     }
-    text += ' ';
-    if (step >= 0) text += prefixes[step];
-    text += system.word;
-    return text;
+    text.add(' ');
+    if (step >= 0) text.add(prefixes[step]);
+    text.add(system.word);
+    text.add(suffix);
+    return std::string(text.at, text.size);
 }
+
+}  // namespace
+
+std::string format_quantity(float quantity, Units units) { return quantity_text(quantity, units, ""); }
+
+std::string format_rate(float quantity, Units units) { return quantity_text(quantity, units, "/sec"); }
 
 }  // namespace calc

@@ -18,4 +18,7 @@ namespace calc {
 // Independent of the process locale.
 std::string format_quantity(float quantity, Units units);
 
+// The same text of a rate, followed by "/sec": "20.97 MBytes/sec".
+std::string format_rate(float quantity, Units units);
+
 }  // namespace calc

@@ -61,8 +61,7 @@ Quantities compute_quantities(const Selection& selection, Units units, float mul
 }
 
 ResultTexts result_texts(const Quantities& quantities, Units units) {
-    return {format_quantity(quantities.video_rate, units) + "/sec",
-            format_quantity(quantities.audio_rate, units) + "/sec",
+    return {format_rate(quantities.video_rate, units), format_rate(quantities.audio_rate, units),
             format_quantity(quantities.storage_total, units)};
 }
 

@@ -47,23 +47,39 @@ std::string csv_line(const std::vector<std::string>& fields) {
 
 std::string csv_number(float value) { return calc::exact_decimal(static_cast<double>(value)); }
 
-// Columns padded to their widest cell, two spaces apart; the last one is not padded.
-std::string aligned(const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-    }
+// Columns padded to their widest cell, two spaces apart; the last one is not padded. The cells,
+// `columns` to a row, are views of texts that outlive the call: one string is built, at its size.
+std::string aligned(const std::vector<std::string_view>& cells, std::size_t columns) {
+    std::vector<std::size_t> widths(columns, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) widths[i % columns] = std::max(widths[i % columns], cells[i].size());
+    std::size_t line = 2 * columns - 1;  // at most: the cells, two spaces between them and the line break
+    for (const std::size_t width : widths) line += width;
     std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            out += row[c];
-            if (c + 1 < row.size()) out.append(widths[c] - row[c].size() + 2, ' ');
-        }
-        out += '\n';
+    out.reserve(line * (cells.size() / columns));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t c = i % columns;
+        out += cells[i];
+        if (c + 1 < columns) out.append(widths[c] - cells[i].size() + 2, ' ');
+        else out += '\n';
     }
     return out;
 }
+
+// A text table being filled, row after row: views of texts that outlive it, and of the texts made
+// for it (headings, fit times), which it keeps; reserved, so no view moves.
+struct Cells {
+    std::size_t columns;
+    std::vector<std::string_view> views;
+    std::vector<std::string> made;
+
+    Cells(std::size_t column_count, std::size_t rows) : columns(column_count) {
+        views.reserve((rows + 1) * columns);
+        made.reserve(rows + columns);
+    }
+    void add(std::string_view text) { views.push_back(text); }
+    void add_made(std::string text) { views.push_back(made.emplace_back(std::move(text))); }
+    std::string aligned_text() const { return aligned(views, columns); }
+};
 
 // A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
 std::string heading(std::string out, const std::string& typed) {
@@ -197,14 +213,18 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     const bool fit = r.capacity.has_value();
     switch (r.format) {
     case Format::text: {
-        std::vector<std::vector<std::string>> cells;
-        cells.push_back({"Preset", "Video rate", total_heading(r)});
-        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        Cells cells(fit ? 4 : 3, rows.size());
+        cells.add("Preset");
+        cells.add("Video rate");
+        cells.add_made(total_heading(r));
+        if (fit) cells.add_made(fits_heading(r.capacity_text));
         for (const TableRow& row : rows) {
-            cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(fit_cell(row.answer));
+            cells.add(row.preset_label);
+            cells.add(row.answer.texts.video_rate);
+            cells.add(row.answer.texts.storage_total);
+            if (fit) cells.add_made(fit_cell(row.answer));
         }
-        return aligned(cells);
+        return cells.aligned_text();
     }
     case Format::csv: {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
@@ -236,24 +256,28 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             return !calc::codec_covers_sound(calc::codec_at(row.codec));
         });
         const std::string audio = adds_audio == rows.end() ? std::string() : ": " + adds_audio->answer.texts.audio_rate;
-        std::string out = aligned({{"Frame size:", inputs[0]},
-                                   {"Frame rate:", inputs[1]},
-                                   {"Audio:", "sample rate " + inputs[2] + ", sample size " + inputs[3] +
-                                                  ", channels " + inputs[4] + audio},
-                                   {"Duration:", inputs[5]}}) +
+        const std::string audio_line = "sample rate " + inputs[2] + ", sample size " + inputs[3] + ", channels " +
+                                       inputs[4] + audio;
+        std::string out = aligned({"Frame size:", inputs[0], "Frame rate:", inputs[1], "Audio:", audio_line,
+                                   "Duration:", inputs[5]},
+                                  2) +
                           "\n";
-        std::vector<std::vector<std::string>> cells;
-        cells.push_back({"Codec", "Video rate", total_heading(r)});
-        if (fit) cells.back().push_back(fits_heading(r.capacity_text));
-        cells.back().push_back("Figure");
+        Cells cells(fit ? 5 : 4, rows.size());
+        cells.add("Codec");
+        cells.add("Video rate");
+        cells.add_made(total_heading(r));
+        if (fit) cells.add_made(fits_heading(r.capacity_text));
+        cells.add("Figure");
         std::string notes;
         // Each caveat once, after the entries it holds for.
         std::vector<std::pair<std::string, std::vector<std::string>>> caveats;
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
-            cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
-            if (fit) cells.back().push_back(fit_cell(row.answer));
-            cells.back().push_back(calc::codec_figure_word(codec));
+            cells.add(codec.name);
+            cells.add(row.answer.texts.video_rate);
+            cells.add(row.answer.texts.storage_total);
+            if (fit) cells.add_made(fit_cell(row.answer));
+            cells.add(calc::codec_figure_word(codec));
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
                 caveats.back().second.emplace_back(codec.name);
@@ -261,7 +285,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                 notes += std::string(codec.name) + ": " + calc::codec_basis(codec, r.raster, r.frame_rate.value) + ".\n";
             }
         }
-        out += aligned(cells);
+        out += cells.aligned_text();
         if (!notes.empty()) out += "\nNotes:\n" + notes;
         if (!caveats.empty()) out += "\nCaveats:\n";
         for (const auto& [caveat, names] : caveats) out += calc::listed(names) + ": " + caveat + ".\n";

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     // A full disk or a closed pipe must not pass for success: the reason is the first failed write's.
     errno = 0;
     int reason = 0;
+    // The output is one block, handed to the system in one write: stdio's own buffer would only add
+    // its allocation and a copy.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size()) reason = errno;
     if (std::fflush(stdout) != 0 && reason == 0) reason = errno;
     const bool failed = std::ferror(stdout) != 0;

@@ -1,6 +1,6 @@
 // Command-line benchmark: the whole brimlo-rate process for one calculation, and for the codec table,
-// against a program that only prints three lines, run interleaved and compared pair by pair; then
-// --table --fit in each format.
+// and for the preset table, against a program that only prints three lines, run interleaved and
+// compared pair by pair; then --table --fit in each format.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     const double r = median(one_run.ratio);
     std::printf("%-34s %10.3f   goal <= 1.3: %s\n", "ratio", r, r <= 1.3 ? "met" : "NOT met");
 
-    // Every codec at one camera setting, with the time that fits: the comparison a user makes. Its 34
-    // rows each take a calculation, three texts and an exact search for the time: about ten times the
-    // work of one calculation, which the goal allows within twice the floor.
+    // Every codec at one camera setting, with the time that fits: the comparison a user makes. Each
+    // row takes a calculation, three texts and an exact search for the time, and the whole process
+    // must still stay within 1.3 times the floor.
     const std::vector<std::string> codecs{program,       "--table",      "--codecs", "--frame-size", "1920x1080",
                                           "--frame-rate", "25",          "--fit",    "1TB"};
     const Paired codec_run = run_pairs(codecs, bare, pairs);
@@ -117,7 +117,16 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.3f\n", "brimlo-rate --table --codecs", median(codec_run.program_ms));
     std::printf("%-34s %10.3f\n", "three-line floor", median(codec_run.floor_ms));
     const double rc = median(codec_run.ratio);
-    std::printf("%-34s %10.3f   goal <= 2: %s\n", "ratio", rc, rc <= 2 ? "met" : "NOT met");
+    std::printf("%-34s %10.3f   goal <= 1.3: %s\n", "ratio", rc, rc <= 1.3 ? "met" : "NOT met");
+
+    // Every preset with the time that fits, paired the same way.
+    const std::vector<std::string> presets{program, "--table", "--fit", "64GB"};
+    const Paired preset_run = run_pairs(presets, bare, pairs);
+    if (preset_run.ratio.empty()) return 1;
+    std::printf("\n--table --fit 64GB, over %d interleaved pairs\n", pairs);
+    std::printf("%-34s %10.3f\n", "brimlo-rate --table", median(preset_run.program_ms));
+    std::printf("%-34s %10.3f\n", "three-line floor", median(preset_run.floor_ms));
+    std::printf("%-34s %10.3f\n", "ratio", median(preset_run.ratio));
 
     const int runs = std::max(pairs / 3, 1);
     std::printf("\n--table --fit 64GB, %d runs per format (median per run)\n", runs);

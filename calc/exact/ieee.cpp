@@ -2,7 +2,10 @@
 #include "calc/exact/ieee.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
+
+#include "calc/exact/wide.h"
 
 namespace calc::ieee {
 namespace {
@@ -56,8 +59,6 @@ Unpacked unpack(double d) {
     return {Kind::finite, {negative, fraction | u64{1} << 52, biased - 1075}};
 }
 
-int bit_length(u64 x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
-
 // The bits of the nearest value of the format, ties to even; beyond its
 // range an infinity. Bits of the result below those of the significand need
 // sticky == false, or a significand at least two bits longer than the format's.
@@ -106,7 +107,40 @@ Finite normalized(Finite v) {
     return {v.negative, v.significand << shift, v.exponent - shift};
 }
 
+// True where the unit computes each double and float operation in its own type, rounded once to
+// nearest (FLT_EVAL_METHOD 0: SSE, ARM, POWER, z, MIPS, WebAssembly, soft float; not the x87). Its
+// results are then the bits IEEE 754 defines, the same as the integer operations' (the tests hold
+// both against the exact reference); only its NaNs differ, and become the one NaN.
+constexpr bool unit_rounds_once =
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 0
+    std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559;
+#else
+    false;
+#endif
+
+double unit_double(double r) { return r == r ? r : nan(); }
+
 }  // namespace
+
+double multiply(double a, double b) { return unit_rounds_once ? unit_double(a * b) : integer::multiply(a, b); }
+double add(double a, double b) { return unit_rounds_once ? unit_double(a + b) : integer::add(a, b); }
+double divide(double a, double b) { return unit_rounds_once ? unit_double(a / b) : integer::divide(a, b); }
+
+float to_float(double value) {
+    if (!unit_rounds_once) return integer::to_float(value);
+    if (value != value) {
+        float f = 0;
+        std::memcpy(&f, &float_nan_bits, sizeof f);
+        return f;
+    }
+    return static_cast<float>(value);
+}
+
+double from_parts(bool negative, std::uint64_t significand, int exponent, bool sticky) {
+    return packed({negative, significand, exponent}, sticky);
+}
+
+namespace integer {
 
 double multiply(double a, double b) {
     const Unpacked x = unpack(a);
@@ -118,15 +152,10 @@ double multiply(double a, double b) {
     }
     if (x.kind == Kind::zero || y.kind == Kind::zero) return zero(negative);
 
-    // The 106-bit product from 32-bit halves, as high and low 64 bits.
-    const u64 a_lo = x.value.significand & 0xffffffffu, a_hi = x.value.significand >> 32;
-    const u64 b_lo = y.value.significand & 0xffffffffu, b_hi = y.value.significand >> 32;
-    const u64 low = a_lo * b_lo;
-    const u64 middle1 = a_hi * b_lo;
-    const u64 middle2 = a_lo * b_hi;
-    const u64 middle = (low >> 32) + (middle1 & 0xffffffffu) + (middle2 & 0xffffffffu);
-    const u64 product_lo = (middle << 32) | (low & 0xffffffffu);
-    const u64 product_hi = a_hi * b_hi + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32);
+    // The 106-bit product, as high and low 64 bits.
+    const Wide product = wide_product(x.value.significand, y.value.significand);
+    const u64 product_lo = product.low;
+    const u64 product_hi = product.high;
 
     int exponent = x.value.exponent + y.value.exponent;
     u64 significand = product_lo;
@@ -234,8 +263,5 @@ float to_float(double value) {
     return f;
 }
 
-double from_parts(bool negative, std::uint64_t significand, int exponent, bool sticky) {
-    return packed({negative, significand, exponent}, sticky);
-}
-
+}  // namespace integer
 }  // namespace calc::ieee

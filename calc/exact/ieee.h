@@ -1,4 +1,4 @@
-// IEEE double and float arithmetic done in integers: the same bits on every target, whatever the floating-point unit keeps.
+// IEEE double and float arithmetic with the same bits on every target, whatever the floating-point unit keeps.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,24 @@ namespace calc::ieee {
 // to even, exactly as an SSE or ARM unit computes it, with subnormals and
 // infinities. The x87 unit of i386 keeps intermediate doubles in 80-bit
 // registers (GCC offers C++ no -fexcess-precision=standard), which rounds
-// some results twice; these never do. Every NaN result is the one quiet NaN
-// with a clear sign, whichever NaN a unit would make.
+// some results twice; these never do: there they are computed in integers,
+// elsewhere by the unit. Every NaN result is the one quiet NaN with a clear
+// sign, whichever NaN a unit would make.
 double multiply(double a, double b);
 double add(double a, double b);
 double divide(double a, double b);
 
 // The float nearest to a double, ties to even, as storing it rounds.
 float to_float(double value);
+
+// The same operations always in integers, whatever the unit: what the ones above use where the
+// unit rounds twice, and what the tests hold against the exact reference on every target.
+namespace integer {
+double multiply(double a, double b);
+double add(double a, double b);
+double divide(double a, double b);
+float to_float(double value);
+}  // namespace integer
 
 // The double nearest to (significand + s) * 2^exponent, where s is a
 // positive amount below one unit when `sticky` is set and 0 otherwise, with

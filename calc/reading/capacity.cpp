@@ -6,6 +6,8 @@
 #include <string>
 
 #include "calc/exact/exact_number.h"
+#include "calc/exact/ieee.h"
+#include "calc/exact/wide.h"
 #include "calc/reading/phrases.h"
 #include "calc/rates.h"
 #include "calc/reading/reading.h"
@@ -47,12 +49,35 @@ CapacityPrefix capacity_prefix(std::string_view text) {
     return prefix;
 }
 
+// A capacity as the search compares totals with it: where its numerator and denominator both fit
+// in 64 bits (any card or disk), the products fit in 128 and no big number is needed.
+struct Limit {
+    const Capacity& capacity;
+    bool narrow;
+    std::uint64_t numerator;
+    std::uint64_t denominator;
+
+    explicit Limit(const Capacity& c)
+        : capacity(c),
+          narrow(c.numerator.bit_length() <= 64 && c.denominator.bit_length() <= 64),
+          numerator(c.numerator.bits_from(0)),
+          denominator(c.denominator.bits_from(0)) {}
+};
+
 // Total(s) within the capacity: finite, and m x 2^e <= numerator / denominator.
-bool within(float total, const Capacity& capacity) {
+bool within(float total, const Limit& limit) {
     if (!std::isfinite(total)) return false;
     const BinaryValue b = binary_value(total);
     if (b.mantissa == 0) return true;
     if (b.negative) return true;
+    if (limit.narrow) {
+        // m x denominator has at most 24 + 64 bits; a side shifted past 128 bits is the larger.
+        const Wide left = wide_product(b.mantissa, limit.denominator);
+        const Wide right{0, limit.numerator};
+        if (b.exponent >= 0) return bit_length(left) + b.exponent <= 64 && shifted_left(left, b.exponent) <= right;
+        return bit_length(right) - b.exponent > 128 || left <= shifted_left(right, -b.exponent);
+    }
+    const Capacity& capacity = limit.capacity;
     BigUnsigned left(b.mantissa);
     left.multiply(capacity.denominator);
     BigUnsigned right = capacity.numerator;
@@ -78,7 +103,7 @@ std::uint64_t guessed_seconds(float video_rate, float audio_rate, float multipli
     const auto approximate = [](const BigUnsigned& n) {
         const unsigned bits = n.bit_length();
         const unsigned shift = bits > 64 ? bits - 64 : 0;
-        return std::ldexp(static_cast<double>(n.bits_from(shift)), static_cast<int>(shift));
+        return ieee::from_parts(false, n.bits_from(shift), static_cast<int>(shift), false);
     };
     const double rate =
         (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) * static_cast<double>(multiplier);
@@ -129,7 +154,8 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
     const auto total = [&](std::uint64_t s) {
         return storage_total(video_rate, audio_rate, static_cast<double>(s), multiplier);
     };
-    const auto fits = [&](std::uint64_t s) { return within(total(s), capacity); };
+    const Limit limit(capacity);
+    const auto fits = [&](std::uint64_t s) { return within(total(s), limit); };
     // Where the longest duration counted exactly fits, there is no longest time.
     const auto beyond = [&] {
         if (total(most_seconds) == 0.0f)

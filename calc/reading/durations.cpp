@@ -96,28 +96,59 @@ Reading<double> read_duration(std::string_view text) {
     return r;
 }
 
-std::string duration_text(std::uint64_t seconds) {
+namespace {
+
+// The digits of n at out, returning their end.
+char* write_whole(char* out, std::uint64_t n) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+// The text of a duration at out, returning its end: one pass, with no string built per part. The
+// longest has at most 12 digits of years (2^64 - 1 seconds) and under 40 characters in all.
+char* write_duration(char* out, std::uint64_t seconds) {
     struct Part {
         std::uint64_t seconds;
         const char* unit;
     };
     static constexpr Part parts[] = {{31536000, "y"}, {86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}};
-    if (seconds == 0) return "0 s";
-    std::string out;
+    if (seconds == 0) {
+        for (const char c : {'0', ' ', 's'}) *out++ = c;
+        return out;
+    }
+    const char* const start = out;
     for (const Part& part : parts) {
         const std::uint64_t count = seconds / part.seconds;
         seconds %= part.seconds;
         if (count == 0) continue;
-        if (!out.empty()) out += ' ';
-        out += std::to_string(count);
-        out += ' ';
-        out += part.unit;
+        if (out != start) *out++ = ' ';
+        out = write_whole(out, count);
+        *out++ = ' ';
+        for (const char* u = part.unit; *u != '\0'; ++u) *out++ = *u;
     }
     return out;
 }
 
+}  // namespace
+
+std::string duration_text(std::uint64_t seconds) {
+    char text[48];
+    return std::string(text, write_duration(text, seconds));
+}
+
 std::string fit_text(std::uint64_t seconds) {
-    return duration_text(seconds) + " (" + std::to_string(seconds) + " s)";
+    char text[72];  // the duration, " (", 20 digits at most and " s)"
+    char* end = write_duration(text, seconds);
+    for (const char c : {' ', '('}) *end++ = c;
+    end = write_whole(end, seconds);
+    for (const char c : {' ', 's', ')'}) *end++ = c;
+    return std::string(text, end);
 }
 
 }  // namespace calc

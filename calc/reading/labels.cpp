@@ -99,6 +99,7 @@ Token number_token(std::string_view text, std::size_t& i) {
 
 Key key_of(std::string_view text) {
     Key key;
+    key.reserve(6);  // a label's numbers and words, without growing
     std::string word;
     const auto end_word = [&] {
         if (!word.empty()) key.push_back({false, word, 0});

@@ -45,13 +45,27 @@ struct Case {
     std::uint64_t result;
 };
 
-double apply(Op op, double a, double b) {
+// The operations as the calculation calls them (on the unit where it rounds once), and always in integers.
+struct Implementation {
+    const char* name;
+    double (*multiply)(double, double);
+    double (*add)(double, double);
+    double (*divide)(double, double);
+    float (*to_float)(double);
+};
+const Implementation implementations[] = {
+    {"as called", calc::ieee::multiply, calc::ieee::add, calc::ieee::divide, calc::ieee::to_float},
+    {"integer", calc::ieee::integer::multiply, calc::ieee::integer::add, calc::ieee::integer::divide,
+     calc::ieee::integer::to_float},
+};
+
+double apply(const Implementation& with, Op op, double a, double b) {
     switch (op) {
-    case Op::multiply: return calc::ieee::multiply(a, b);
-    case Op::add: return calc::ieee::add(a, b);
+    case Op::multiply: return with.multiply(a, b);
+    case Op::add: return with.add(a, b);
     case Op::divide: break;
     }
-    return calc::ieee::divide(a, b);
+    return with.divide(a, b);
 }
 
 TEST(Ieee, SpecialValuesBitForBit) {
@@ -101,10 +115,12 @@ TEST(Ieee, SpecialValuesBitForBit) {
         {Op::divide, one, three, bits(1.0 / 3.0)},
         {Op::divide, bits(2e18), bits(1e18), two},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << "op " << static_cast<int>(c.op) << ", a " << c.a << ", b "
-                                        << c.b);
-        EXPECT_EQ(bits(apply(c.op, dbl(c.a), dbl(c.b))), c.result) << std::hex << "expected " << c.result;
+    for (const Implementation& with : implementations) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << with.name << std::hex << ": op " << static_cast<int>(c.op) << ", a "
+                                            << c.a << ", b " << c.b);
+            EXPECT_EQ(bits(apply(with, c.op, dbl(c.a), dbl(c.b))), c.result) << std::hex << "expected " << c.result;
+        }
     }
 }
 
@@ -128,9 +144,11 @@ TEST(Ieee, ToFloatRoundsOnceToNearestEven) {
         {dbl(0xfff8000000000000u), 0x7fc00000u},      // any NaN: the one quiet NaN
         {dbl(0x7ff0000000000001u), 0x7fc00000u},
     };
-    for (const Store& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hexfloat << c.value);
-        EXPECT_EQ(bits(calc::ieee::to_float(c.value)), c.result);
+    for (const Implementation& with : implementations) {
+        for (const Store& c : cases) {
+            SCOPED_TRACE(testing::Message() << with.name << ": " << std::hexfloat << c.value);
+            EXPECT_EQ(bits(with.to_float(c.value)), c.result);
+        }
     }
 }
 
@@ -144,9 +162,9 @@ TEST(Ieee, FromPartsRoundsTheStickyBit) {
     EXPECT_EQ(bits(calc::ieee::from_parts(false, std::uint64_t{1} << 63, -1138, true)), min_subnormal);
 }
 
-// Random operands of every size: the operations against the exact reference
-// (integers only, so on every target), and against the unit itself where it
-// is an IEEE double unit (everywhere but x87).
+// Random operands of every size, through both implementations: against the
+// exact reference (integers only, so on every target), and against the unit itself where it is an
+// IEEE double unit (everywhere but x87).
 TEST(Ieee, RandomOperandsMatchTheReferenceAndAnIeeeUnit) {
     std::mt19937_64 rng(0x1eee754u);
     std::uniform_int_distribution<int> kind(0, 3);
@@ -162,10 +180,11 @@ TEST(Ieee, RandomOperandsMatchTheReferenceAndAnIeeeUnit) {
     };
     const bool ieee_unit = FLT_EVAL_METHOD == 0;
     long mismatches = 0;
+    const Implementation* with = nullptr;
     auto check = [&](const char* what, double a, double b, std::uint64_t got, std::uint64_t want) {
         if (got != want && ++mismatches <= 20)
-            ADD_FAILURE() << what << std::hexfloat << " of " << a << " and " << b << ": got " << dbl(got)
-                          << ", expected " << dbl(want);
+            ADD_FAILURE() << with->name << " " << what << std::hexfloat << " of " << a << " and " << b << ": got "
+                          << dbl(got) << ", expected " << dbl(want);
     };
     using reference::Precision;
     for (int i = 0; i < 200000; ++i) {
@@ -174,19 +193,22 @@ TEST(Ieee, RandomOperandsMatchTheReferenceAndAnIeeeUnit) {
         const reference::Exact ea = reference::exact_of(a);
         const reference::Exact eb = reference::exact_of(b);
         auto as_double = [](const reference::Exact& e) { return bits(reference::double_of(e)); };
-        check("product", a, b, bits(calc::ieee::multiply(a, b)),
-              as_double(reference::rounded_product(ea, eb, Precision::binary64)));
-        if (ea.negative == eb.negative)
-            check("sum", a, b, bits(calc::ieee::add(a, b)), as_double(reference::rounded_sum(ea, eb, Precision::binary64)));
-        const reference::Exact stored = reference::rounded(ea, Precision::binary32);
-        const float want_float = reference::float_of(stored);
-        if (bits(calc::ieee::to_float(a)) != bits(want_float) && ++mismatches <= 20)
-            ADD_FAILURE() << std::hexfloat << "float of " << a << ": got " << calc::ieee::to_float(a) << ", expected "
-                          << want_float;
-        if (ieee_unit) {
-            check("unit product", a, b, bits(calc::ieee::multiply(a, b)), bits(a * b));
-            check("unit sum", a, b, bits(calc::ieee::add(a, b)), bits(a + b));
-            check("unit quotient", a, b, bits(calc::ieee::divide(a, b)), bits(a / b));
+        const std::uint64_t product = as_double(reference::rounded_product(ea, eb, Precision::binary64));
+        const bool same_sign = ea.negative == eb.negative;
+        const std::uint64_t sum = same_sign ? as_double(reference::rounded_sum(ea, eb, Precision::binary64)) : 0;
+        const float want_float = reference::float_of(reference::rounded(ea, Precision::binary32));
+        for (const Implementation& implementation : implementations) {
+            with = &implementation;
+            check("product", a, b, bits(with->multiply(a, b)), product);
+            if (same_sign) check("sum", a, b, bits(with->add(a, b)), sum);
+            if (bits(with->to_float(a)) != bits(want_float) && ++mismatches <= 20)
+                ADD_FAILURE() << with->name << std::hexfloat << " float of " << a << ": got " << with->to_float(a)
+                              << ", expected " << want_float;
+            if (ieee_unit) {
+                check("unit product", a, b, bits(with->multiply(a, b)), bits(a * b));
+                check("unit sum", a, b, bits(with->add(a, b)), bits(a + b));
+                check("unit quotient", a, b, bits(with->divide(a, b)), bits(a / b));
+            }
         }
     }
     EXPECT_EQ(mismatches, 0);
