@@ -31,6 +31,8 @@ T value_or_throw(calc::Answered<T> answered) {
     return std::move(*answered.value);
 }
 
+}  // namespace
+
 Format read_format(const CommandLine& line) {
     if (!line.given(Opt::format)) return Format::text;
     static constexpr struct {
@@ -43,8 +45,6 @@ Format read_format(const CommandLine& line) {
         if (calc::is_keyword(text, f.name)) return f.format;
     throw Failure{exit_usage, "--format: " + calc::quoted(text) + " is none of text, csv or json"};
 }
-
-}  // namespace
 
 Request read_request(const CommandLine& line) {
     Request r;

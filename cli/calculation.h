@@ -34,6 +34,9 @@ struct Request : calc::Request {
     Format format = Format::text;
 };
 
+// The --format keyword (text when it is not given); throws Failure.
+Format read_format(const CommandLine& line);
+
 // Reads every input of a calculation or table request; throws Failure.
 Request read_request(const CommandLine& line);
 

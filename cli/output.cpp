@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/exact/exact_number.h"
+#include "calc/listing.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/codecs.h"
@@ -82,6 +85,13 @@ std::string total_heading(const Request& r) {
     return std::string("Total for ") + calc::table_info(r.time.table).rows[r.time.row].label;
 }
 
+// An input as read: its row's label (without the padding of " 8"), or its free text as typed.
+std::string input_text(const calc::InputReading& input) {
+    const std::string text =
+        heading("", input.row < 0 ? input.free_text : calc::table_info(input.table).rows[input.row].label);
+    return text.empty() ? text : text.substr(1);
+}
+
 std::string fits_heading(const std::string& capacity_text) { return heading("Fits in", capacity_text); }
 
 // A stream has no frame size: the field is empty.
@@ -89,8 +99,36 @@ std::string frame_bytes(const calc::CodecFigure& figure) {
     return figure.per_second ? std::string() : std::to_string(figure.bytes);
 }
 
-// The line that keeps an estimate from passing for an exact figure.
-std::string estimate_line(const calc::Codec& codec) { return calc::codec_estimate_note(codec) + "\n"; }
+// A codec's fields, the same in a single answer's CSV and in the table's.
+const std::vector<std::string> codec_head{"codec", "family", "frame_bytes", "figure", "basis", "source"};
+std::vector<std::string> codec_fields(std::size_t index, const calc::CodecFigure& figure, calc::Raster raster,
+                                      float frame_rate) {
+    const calc::Codec& codec = calc::codec_at(index);
+    return {codec.name,
+            calc::family_name(codec.family),
+            frame_bytes(figure),
+            calc::codec_figure_word(codec),
+            calc::codec_basis(codec, raster, frame_rate),
+            codec.source};
+}
+
+// What a table of codecs is for: its inputs, as read, in the CSV's columns and above the text's rows.
+const std::vector<std::string> table_input_head{"frame_size", "frame_rate",  "sample_rate",
+                                                "sample_size", "channels",   "duration"};
+std::vector<std::string> table_inputs(const Request& r) {
+    std::string duration = total_heading(r).substr(std::string("Total for ").size());
+    std::string rate = input_text(r.frame_rate);
+    if (r.frame_rate.row < 0 && !(rate.size() >= 3 && calc::is_keyword(rate.substr(rate.size() - 3), "fps")))
+        rate += " fps";
+    return {input_text(r.frame_size),  rate, input_text(r.sample_rate),
+            input_text(r.sample_size), input_text(r.channels),   duration};
+}
+
+// The line that keeps an estimate or a maker's rate from passing for an exact figure.
+std::string note_line(const Request& r) {
+    const std::string note = calc::codec_note(calc::codec_at(r.codec->codec), r.raster, r.frame_rate.value);
+    return note.empty() ? note : note + "\n";
+}
 
 // Words filled into lines of at most `width` columns.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
@@ -130,7 +168,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
-        if (r.codec && !calc::codec_at(r.codec->codec).exact) out += estimate_line(calc::codec_at(r.codec->codec));
+        if (r.codec) out += note_line(r);
         return out;
     }
     case Format::csv: {
@@ -144,10 +182,9 @@ std::string render_answer(const Request& r, const Answer& a) {
             row.insert(row.end(), {calc::duration_text(*a.fit_seconds), std::to_string(*a.fit_seconds)});
         }
         if (r.codec) {
-            const calc::Codec& codec = calc::codec_at(r.codec->codec);
-            head.insert(head.end(), {"codec", "frame_bytes", "figure", "basis"});
-            row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), calc::codec_figure_word(codec),
-                                   calc::codec_basis(codec)});
+            head.insert(head.end(), codec_head.begin(), codec_head.end());
+            const std::vector<std::string> fields = codec_fields(r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
+            row.insert(row.end(), fields.begin(), fields.end());
         }
         return csv_line(head) + csv_line(row);
     }
@@ -191,38 +228,59 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
 
 std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
     const bool fit = r.capacity.has_value();
+    const std::vector<std::string> inputs = table_inputs(r);
     switch (r.format) {
     case Format::text: {
+        // The audio rate of a row that adds it: where a maker's rate holds the sound, none is added.
+        const auto adds_audio = std::find_if(rows.begin(), rows.end(), [](const CodecRow& row) {
+            return !calc::codec_covers_sound(calc::codec_at(row.codec));
+        });
+        const std::string audio = adds_audio == rows.end() ? std::string() : ": " + adds_audio->answer.texts.audio_rate;
+        std::string out = aligned({{"Frame size:", inputs[0]},
+                                   {"Frame rate:", inputs[1]},
+                                   {"Audio:", "sample rate " + inputs[2] + ", sample size " + inputs[3] +
+                                                  ", channels " + inputs[4] + audio},
+                                   {"Duration:", inputs[5]}}) +
+                          "\n";
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Codec", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
         cells.back().push_back("Figure");
         std::string notes;
+        // Each caveat once, after the entries it holds for.
+        std::vector<std::pair<std::string, std::vector<std::string>>> caveats;
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
             cells.back().push_back(calc::codec_figure_word(codec));
-            if (!codec.exact) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
+            if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
+                if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
+                caveats.back().second.emplace_back(codec.name);
+            } else if (!calc::codec_note(codec, r.raster, r.frame_rate.value).empty()) {
+                notes += std::string(codec.name) + ": " + calc::codec_basis(codec, r.raster, r.frame_rate.value) + ".\n";
+            }
         }
-        return aligned(cells) + (notes.empty() ? "" : "\nEstimates:\n" + notes);
+        out += aligned(cells);
+        if (!notes.empty()) out += "\nNotes:\n" + notes;
+        if (!caveats.empty()) out += "\nCaveats:\n";
+        for (const auto& [caveat, names] : caveats) out += calc::listed(names) + ": " + caveat + ".\n";
+        return out;
     }
     case Format::csv: {
-        std::vector<std::string> head{"codec",      "family",     "frame_bytes",      "figure",       "basis",
-                                      "video_rate", "video_rate_value", "storage_total", "storage_total_value"};
+        std::vector<std::string> head = codec_head;
+        head.insert(head.end(), table_input_head.begin(), table_input_head.end());
+        head.insert(head.end(), {"video_rate", "video_rate_value", "audio_rate", "audio_rate_value", "storage_total",
+                                 "storage_total_value"});
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
         std::string out = csv_line(head);
         for (const CodecRow& row : rows) {
-            const calc::Codec& codec = calc::codec_at(row.codec);
-            std::vector<std::string> fields{codec.name,
-                                            calc::family_name(codec.family),
-                                            frame_bytes(row.figure),
-                                            calc::codec_figure_word(codec),
-                                            calc::codec_basis(codec),
-                                            row.answer.texts.video_rate,
-                                            csv_number(row.answer.quantities.video_rate),
-                                            row.answer.texts.storage_total,
-                                            csv_number(row.answer.quantities.storage_total)};
+            std::vector<std::string> fields = codec_fields(row.codec, row.figure, r.raster, r.frame_rate.value);
+            fields.insert(fields.end(), inputs.begin(), inputs.end());
+            fields.insert(fields.end(), {row.answer.texts.video_rate, csv_number(row.answer.quantities.video_rate),
+                                         row.answer.texts.audio_rate, csv_number(row.answer.quantities.audio_rate),
+                                         row.answer.texts.storage_total,
+                                         csv_number(row.answer.quantities.storage_total)});
             if (fit) add_fit_fields(fields, row.answer);
             out += csv_line(fields);
         }
@@ -244,22 +302,45 @@ std::string codec_list() {
         out += std::string("  family:     ") + calc::family_name(codec.family) + "\n";
         out += "  defined at: " + calc::codec_defined_at(codec) + "\n";
         out += "  bytes:      " + calc::codec_rule_text(codec) + "\n";
-        out += std::string("  figure:     ") + calc::codec_figure_word(codec) +
-               (codec.exact ? "" : ": " + calc::codec_estimate_basis(codec)) + "\n";
+        const std::string figure = calc::codec_figure_text(codec);
+        out += std::string("  figure:     ") + calc::codec_figure_word(codec) + (figure.empty() ? "" : ": " + figure) +
+               "\n";
         out += std::string("  source:     ") + codec.source + "\n";
-        std::string aliases;
-        for (const char* alias : codec.aliases)
-            if (alias != nullptr) aliases += (aliases.empty() ? "" : ", ") + calc::quoted(alias);
-        if (!aliases.empty()) out += "  also:       " + aliases + "\n";
+        std::string others;
+        for (const std::string& name : calc::codec_other_names(c))
+            others += (others.empty() ? "" : ", ") + calc::quoted(name);
+        if (!others.empty()) out += "  also:       " + others + "\n";
     }
     return out;
 }
 
-std::string render_list(const std::string& table_name) {
-    if (calc::is_keyword(table_name, "codecs")) return codec_list();
+// The catalogue as CSV: one record per entry, its other names joined by "; ".
+std::string codec_list_csv() {
+    std::string out = csv_line({"name", "other_names", "family", "fourcc", "defined_at", "bytes", "figure",
+                                "sound_in_video", "basis", "source"});
+    for (std::size_t c = 0; c < calc::codec_count(); ++c) {
+        const calc::Codec& codec = calc::codec_at(c);
+        std::string others;
+        for (const std::string& name : calc::codec_other_names(c)) others += (others.empty() ? "" : "; ") + name;
+        out += csv_line({codec.name, others, calc::family_name(codec.family), codec.fourcc ? codec.fourcc : "",
+                         calc::codec_defined_at(codec), calc::codec_rule_text(codec), calc::codec_figure_word(codec),
+                         calc::codec_covers_sound(codec) ? "yes" : "no", calc::codec_basis(codec), codec.source});
+    }
+    return out;
+}
+
+std::string render_list(const std::string& table_name, Format format) {
     const std::vector<calc::TableInfo>& tables = calc::all_tables();
     if (const std::string why = calc::length_refusal(table_name); !why.empty())
         throw Failure{exit_usage, "--list: " + why};
+    if (calc::is_keyword(table_name, "codecs")) {
+        if (format == Format::csv) return codec_list_csv();
+        if (format == Format::json) return calc::codec_list_json();
+        return codec_list();
+    }
+    if (format != Format::text)
+        throw Failure{exit_usage, "--list: CSV and JSON are for the codec catalogue, --list codecs; the labels of "
+                                  "the other tables are text"};
     // No table, an empty one and white space alone list them all: keywords ignore the white space around them.
     if (calc::trimmed(table_name).empty()) {
         std::string out;
@@ -268,6 +349,8 @@ std::string render_list(const std::string& table_name) {
             out += std::string(info.name) + ":\n";
             for (int row = 0; row < info.size; ++row) out += std::string("  ") + info.rows[row].label + "\n";
         }
+        out += "\ncodecs:\n";
+        for (std::size_t c = 0; c < calc::codec_count(); ++c) out += std::string("  ") + calc::codec_at(c).name + "\n";
         return out;
     }
     std::string names;
@@ -280,7 +363,7 @@ std::string render_list(const std::string& table_name) {
         names += names.empty() ? "" : ", ";
         names += info.name;
     }
-    throw Failure{exit_usage, "--list: no table " + calc::quoted(table_name) + "; the tables are " + names};
+    throw Failure{exit_usage, "--list: no table " + calc::quoted(table_name) + "; the tables are " + names + " and codecs"};
 }
 
 std::string help_text() {
@@ -317,7 +400,11 @@ std::string help_text() {
         "compression option override its row for that input, in any order. --codec\n"
         "names a recording format (\"DNxHR HQX\", \"AVC-Intra 100\", \"ProRes 422 HQ\") that\n"
         "writes a known number of bytes per frame at the frame size and rate; ProRes\n"
-        "figures are estimates and say so. --list codecs prints the catalogue.\n"
+        "figures are estimates and say so, as the cameras' formats (\"XAVC S 4K 100M\")\n"
+        "say what kind of rate their makers give. Where that rate holds the sound, no\n"
+        "audio is added and no audio option is taken. --list codecs prints the\n"
+        "catalogue, also with --format csv or json. A frame rate may be a ratio, such\n"
+        "as 24000/1001.\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

@@ -31,9 +31,9 @@ Outcome run(const std::vector<std::string>& args) {
     try {
         if (line.given(Opt::list)) {
             for (const KnownOption& entry : known_options())
-                if (entry.opt != Opt::list && line.given(entry.opt))
+                if (entry.opt != Opt::list && entry.opt != Opt::format && line.given(entry.opt))
                     return usage("option --list cannot be given with --" + std::string(entry.name), true);
-            return {exit_success, render_list(line.text(Opt::list)), {}};
+            return {exit_success, render_list(line.text(Opt::list), read_format(line)), {}};
         }
         const Request request = read_request(line);
         if (request.codecs) return {exit_success, render_codecs(request, answer_codecs(request)), {}};

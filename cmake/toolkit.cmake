@@ -47,6 +47,8 @@ set(BRIMLO_TOOLKIT_CACHE ${brimlo_cache_default} CACHE PATH
 # loads no files. Backends: Windows' own; on Linux X11 with Xft fonts and, unless BRIMLO_WAYLAND is
 # off, Wayland beside it (one program for both, chosen when it starts).
 option(BRIMLO_WAYLAND "On Linux, build the toolkit with its Wayland backend beside the X11 one" ON)
+# Changes to the source, as patch files applied in this order after the archive's hash check.
+set(brimlo_fltk_patches)
 set(brimlo_fltk_options
   -DCMAKE_BUILD_TYPE=Release -DFLTK_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF
   -DFLTK_BUILD_FLUID=OFF -DFLTK_BUILD_FLTK_OPTIONS=OFF -DFLTK_BUILD_GL=OFF -DFLTK_BUILD_FORMS=OFF
@@ -97,6 +99,8 @@ else()
       message(FATAL_ERROR "${message}")
     endif()
     list(PREPEND brimlo_fltk_links PkgConfig::BRIMLO_WAYLAND_LIBS)
+    # Drawing at the compositor's fractional scale: the header of the patch says what and why.
+    list(APPEND brimlo_fltk_patches ${CMAKE_CURRENT_LIST_DIR}/patches/fltk-wayland-fractional-scale.patch)
   endif()
   set(brimlo_fltk_definitions "")
 endif()
@@ -200,6 +204,12 @@ endfunction()
 # --- The compilers' fingerprint: what the toolkit's objects depend on ------------------------------
 string(JOIN " " brimlo_fltk_flags_text ${brimlo_fltk_flags})
 set(brimlo_fingerprint "recipe ${brimlo_fltk_recipe}\n${brimlo_fltk_options}\n${brimlo_fltk_flags_text}\n")
+# The patches too, by name and content: a change to one builds the toolkit into a new entry of the cache.
+foreach(patch IN LISTS brimlo_fltk_patches)
+  file(SHA256 ${patch} patch_hash)
+  cmake_path(GET patch FILENAME patch_name)
+  string(APPEND brimlo_fingerprint "patch ${patch_name} ${patch_hash}\n")
+endforeach()
 set(fingerprint_files ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} ${CMAKE_AR})
 foreach(compiler C CXX)
   if(CMAKE_${compiler}_COMPILER_ID STREQUAL "GNU")
@@ -284,6 +294,21 @@ else()
   set(src ${work}/fltk-${brimlo_fltk_version})
   if(NOT EXISTS ${src}/FL/Fl.H)
     message(FATAL_ERROR "${brimlo_fltk_archive} holds no fltk-${brimlo_fltk_version}/FL/Fl.H")
+  endif()
+  if(brimlo_fltk_patches)
+    # git applies them as patch(1) would, where no repository is found above the source.
+    find_package(Git QUIET)
+    if(NOT GIT_EXECUTABLE)
+      message(FATAL_ERROR "Patching the toolkit's source needs git: install git (the README's first line does).")
+    endif()
+    foreach(patch IN LISTS brimlo_fltk_patches)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${work}
+                              ${GIT_EXECUTABLE} -C ${src} apply --whitespace=nowarn ${patch}
+                      RESULT_VARIABLE failed ERROR_VARIABLE error)
+      if(failed)
+        message(FATAL_ERROR "FLTK ${brimlo_fltk_version}: ${patch} does not apply: ${error}")
+      endif()
+    endforeach()
   endif()
   # As many jobs as this process may use cores (nproc heeds the affinity mask), or JOBS.
   if(DEFINED ENV{JOBS} AND "$ENV{JOBS}" MATCHES "^[1-9][0-9]*$")

@@ -85,34 +85,7 @@ make_run=${everyday[0]} make_test=${everyday[1]}
 
 # --- The archive: this machine's own, else debootstrap's default -------------------------------
 
-# The first http(s) "deb" source for the suite: one-line .list entries, then deb822 .sources.
-host_mirror() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    awk -v suite="$suite" '$1 == "deb" {
-        i = 2
-        if ($i ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
-        if ($(i + 1) == suite) { print $i; exit }
-      }' "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
-      { t = u = s = ""; on = 1
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^[ \t]*#/) continue
-          n = index($i, ":"); if (!n) continue
-          k = tolower(substr($i, 1, n - 1)); v = " " substr($i, n + 1) " "
-          gsub(/[ \t]+/, " ", v)
-          if (k == "types") t = v; else if (k == "uris") u = v; else if (k == "suites") s = v
-          else if (k == "enabled" && tolower(v) ~ / no /) on = 0
-        }
-        if (on && t ~ / deb / && index(s, " " suite " ")) { split(u, a, " "); print a[1]; exit }
-      }' "$f"
-  done
-}
-mirror=$(host_mirror | grep -E -m 1 '^https?://[^[:space:]]+$' || true)
+source "$source_dir/scripts/debian-root.sh"
 
 # --- Work folder, mounts and their removal -----------------------------------------------------
 
@@ -155,23 +128,13 @@ bind() {  # HOST_PATH PATH_IN_ROOT
 
 # --- The bare root: from the cache, or debootstrap ----------------------------------------------
 
-arch=$(dpkg --print-architecture 2>/dev/null || uname -m)
-key=$(printf '%s\n' "$suite" minbase "$arch" "$mirror" "$(debootstrap --version)" | sha256sum | cut -c 1-16)
-tarball=$cache/$suite-minbase-$arch-$key.tar
 mkdir -p "$root"
-if [ -f "$tarball" ] && [ -z "$(find "$tarball" -mtime +6)" ]; then
-  say "minimal $suite root from the cache ($tarball)"
-  how="the root file system from the cache"
-  tar -C "$root" --numeric-owner -xf "$tarball"
-else
-  say "building a minimal $suite root with debootstrap (${mirror:-its default archive})"
-  how="a new root file system"
-  debootstrap --variant=minbase "$suite" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
-    { show_log "$work/debootstrap.log"; fail "debootstrap did not finish"; }
-  rm -f "$root"/var/cache/apt/archives/*.deb
-  tar -C "$root" --numeric-owner -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
-  find "$cache" -maxdepth 1 -name "$suite-minbase-$arch-*.tar" ! -name "${tarball##*/}" -delete
-fi
+say "a minimal $suite root (from the cache, or built by debootstrap)"
+debian_minbase "$suite" "$cache" || fail "debootstrap did not finish"
+mirror=$minbase_mirror how=$minbase_how
+tar -C "$root" --numeric-owner -xf "$minbase_tarball"
+# Marks a newcomer's machine: the tests make no Debian roots of their own in it.
+touch "$root/etc/brimlo-fresh-debian"
 
 # This machine's name service and, where they serve this suite, its apt sources (so apt reaches the
 # archive this machine uses) with the keyrings they name; any proxy setting. Links are removed first:

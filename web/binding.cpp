@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/codecs.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 #include "calc/reading/request.h"
@@ -59,8 +60,11 @@ calc::Answered<calc::Request> read_all(Messages& messages) {
                 if (texts.given(video)) one.set(video, texts.text(video));
         const calc::Answered<calc::Request> alone = calc::read_request(one);
         if (!alone.value) {
-            add_message(messages, alone.error.field.value_or(field), alone.error.message);
-            forget(texts, field);
+            // The field at fault is left out: a codec's frame size beyond every raster, or other than its
+            // mode's, leaves the codec standing, as brimlo-rate without that frame size has it.
+            const calc::Field at = alone.error.field.value_or(field);
+            add_message(messages, at, alone.error.message);
+            forget(texts, at);
         }
     }
     add_message(messages, whole.field, whole.message);
@@ -140,19 +144,22 @@ std::string answer_document() {
         values[2] = a.value->texts.storage_total;
         if (a.value->fit_seconds) values[3] = calc::fit_text(*a.value->fit_seconds);
     }
-    std::optional<std::string> estimate;
+    std::optional<std::string> note;
     json.open("results", '{');
     for (int r = 0; r < 4; ++r) {
         bool stands = values[r].has_value();
         for (const auto& m : messages)
             if (blocks(m.first, static_cast<Result>(r))) stands = false;
         if (stands) json.string(result_names[r], *values[r]);
-        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec &&
-            !calc::codec_at(request.codec->codec).exact)
-            estimate = calc::codec_estimate_note(calc::codec_at(request.codec->codec));
+        // An estimate's or a maker's rate's note, or a caveat of the sources for an exact figure at this raster.
+        if (stands && static_cast<Result>(r) == Result::video_rate && request.codec) {
+            const std::string text =
+                calc::codec_note(calc::codec_at(request.codec->codec), request.raster, request.frame_rate.value);
+            if (!text.empty()) note = text;
+        }
     }
     json.close('}');
-    if (estimate) json.string("video_estimate", *estimate);
+    if (note) json.string("video_note", *note);
     json.open("missing", '{');
     for (int r = 0; r < 4; ++r) {
         if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
@@ -165,6 +172,11 @@ std::string answer_document() {
         json.close(']');
     }
     json.close('}');
+    // The entry a codec's name names, also where it is not defined at the picture: the choice shows it.
+    if (given.given(F::codec)) {
+        const calc::Reading<std::size_t> named = calc::read_codec(given.text(F::codec));
+        if (named.value) json.string("codec_entry", calc::codec_at(*named.value).name);
+    }
     json.open("messages", '{');
     for (const auto& [field, message] : messages) json.string(field.c_str(), message);
     json.close('}');
@@ -217,8 +229,9 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 }
 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
-// "fits": text}, "missing": {result: [field, ...]}, "video_estimate": text for a codec whose rate is
-// an estimate, with the video rate, "messages": {field: message}}.
+// "fits": text}, "missing": {result: [field, ...]}, "video_note": the note beside the video rate of a codec whose
+// rate is an estimate or a maker's, or whose figure has a caveat at its raster, with the video rate,
+// "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();
@@ -244,24 +257,26 @@ EMSCRIPTEN_KEEPALIVE const char* brimlo_paste(const char* text, std::size_t leng
     return document.c_str();
 }
 
-// A text as a one-line field can show it: every byte that is not part of well-formed UTF-8, the line
-// breaks such a field drops and NUL, written \xNN as messages write them; nothing cut.
+// A text as a field shows it: each character that calc's messages escape (controls, line breaks, NUL,
+// default-ignorables, direction controls, spaces other than U+0020, bytes that are no UTF-8) written as
+// they write it, \xNN; the quote and the backslash as themselves; the blanks at either end left out,
+// since every field's reading ignores them; nothing else cut.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_field_text(const char* text, std::size_t length) {
-    static constexpr char hex[] = "0123456789abcdef";
-    const std::string_view bytes(text, length);
+    std::string_view bytes(text, length);
+    while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
     document.clear();
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t n = calc::utf8_length(bytes.substr(i));
-        if (n == 0 || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\0') {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            document += "\\x";
-            document += hex[b >> 4];
-            document += hex[b & 15];
-            ++i;
+        const std::string_view character = bytes.substr(i, n == 0 ? 1 : n);
+        if (character == "\"" || character == "\\") {
+            document += character;
         } else {
-            document.append(bytes, i, n);
-            i += n;
+            // One character quoted: itself between the quotes, or its escapes.
+            const std::string quoted = calc::quoted(character);
+            document.append(quoted, 1, quoted.size() - 2);
         }
+        i += character.size();
     }
     return document.c_str();
 }

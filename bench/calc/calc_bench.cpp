@@ -78,5 +78,30 @@ BENCHMARK_CAPTURE(codec_rate, avc_intra_100_1080p2997, std::string("avc-intra 10
                   29.97f);
 BENCHMARK_CAPTURE(codec_rate, prores_422_hq_alias, std::string("ProRes HQ"), calc::Raster{1920, 1080}, 23.976f);
 BENCHMARK_CAPTURE(codec_rate, v216_last_name, std::string("v216"), calc::Raster{720, 576}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, prores_fourcc, std::string("apch"), calc::Raster{1920, 1080}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, avc_intra_short_form, std::string("AVC-I_100"), calc::Raster{1920, 1080}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, dnxhd_part_of_one_name, std::string("DNxHD 444"), calc::Raster{1920, 1080}, 25.0f);
+BENCHMARK_CAPTURE(codec_rate, prores_unlisted_size, std::string("ProRes 422 HQ"), calc::Raster{1998, 1080}, 23.976f);
+BENCHMARK_CAPTURE(codec_rate, arriraw_mode, std::string("arriraw-open-gate"), calc::Raster{3414, 2198}, 24.0f);
+BENCHMARK_CAPTURE(codec_rate, camera_alias, std::string("XAVC S HD 100M HFR"), calc::Raster{1920, 1080}, 119.88f);
+
+// The same with a frame rate typed freely, as an NTSC ratio or a longer decimal: the rate a codec
+// defined per frame-rate family looks its bytes up at is read from the text.
+void codec_rate_typed(benchmark::State& state, std::string name, calc::Raster raster, std::string frame_rate,
+                      float stored) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(name.data());
+        benchmark::DoNotOptimize(frame_rate.data());
+        const calc::Reading<std::size_t> codec = calc::read_codec(name);
+        const float lookup = calc::codec_lookup_rate(-1, frame_rate, stored);
+        const calc::CodecFigure figure = calc::codec_figure(calc::codec_at(*codec.value), raster, lookup);
+        float rate = calc::codec_video_rate(figure, stored);
+        benchmark::DoNotOptimize(rate);
+    }
+}
+BENCHMARK_CAPTURE(codec_rate_typed, avc_intra_100_ratio, std::string("AVC-Intra 100"), calc::Raster{1920, 1080},
+                  std::string("24000/1001"), 23.976024627685546875f);
+BENCHMARK_CAPTURE(codec_rate_typed, avc_intra_100_long_decimal, std::string("AVC-Intra 100"),
+                  calc::Raster{1920, 1080}, std::string("29.97002997"), 29.97003f);
 
 }  // namespace

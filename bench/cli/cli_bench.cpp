@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     const double r = median(one_run.ratio);
     std::printf("%-34s %10.3f   goal <= 1.3: %s\n", "ratio", r, r <= 1.3 ? "met" : "NOT met");
 
-    // Every codec at one camera setting, with the time that fits: the comparison a user makes. Its 31
+    // Every codec at one camera setting, with the time that fits: the comparison a user makes. Its 34
     // rows each take a calculation, three texts and an exact search for the time: about ten times the
     // work of one calculation, which the goal allows within twice the floor.
     const std::vector<std::string> codecs{program,       "--table",      "--codecs", "--frame-size", "1920x1080",

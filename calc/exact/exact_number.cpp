@@ -54,39 +54,45 @@ struct Rounded {
     std::int64_t position;
 };
 
-std::optional<Rounded> round_exact(const ExactNumber& x, const Format& f) {
+std::optional<Rounded> round_exact(const ExactNumber& x, const Format& f, std::uint32_t divisor = 1) {
     if (x.is_zero()) return Rounded{0, 0};
     // Powers of ten around x before any big arithmetic: 2^(B-1) <= digits < 2^B
     // for B bits, and 10^0.3 < 2 < 10^0.302 (integer division truncates towards 0).
+    // A divisor, below 10^10, can only lower the value.
     const std::int64_t bits = x.digits.bit_length();
     const std::int64_t e2 = x.exponent2;
     const std::int64_t upper = (bits * 302 + 999) / 1000 + x.exponent10 + (e2 >= 0 ? e2 / 3 + 1 : e2 / 4);
-    const std::int64_t lower = (bits - 1) * 3 / 10 + x.exponent10 + (e2 >= 0 ? e2 / 4 : e2 / 3 - 1);
+    const std::int64_t lower =
+        (bits - 1) * 3 / 10 + x.exponent10 + (e2 >= 0 ? e2 / 4 : e2 / 3 - 1) - (divisor > 1 ? 10 : 0);
     if (lower >= f.overflow_decimal) return std::nullopt;
     if (upper <= f.zero_decimal) return Rounded{0, 0};
 
     BigUnsigned q = x.digits;
     std::int64_t exponent = e2;  // x = (q + a fraction below 1 when sticky) x 2^exponent
     bool sticky = false;
+    unsigned fives = 0;
     if (x.exponent10 >= 0) {
         q.multiply_pow5(static_cast<unsigned>(x.exponent10));
-        exponent += x.exponent10;
     } else {
-        const auto fives = static_cast<unsigned>(-x.exponent10);
-        BigUnsigned divisor(1);
-        divisor.multiply_pow5(fives);
+        fives = static_cast<unsigned>(-x.exponent10);
+    }
+    exponent += x.exponent10;
+    if (fives > 0 || divisor > 1) {
+        BigUnsigned whole_divisor(divisor);
+        whole_divisor.multiply_pow5(fives);
         // Enough quotient bits for the significand, a rounding bit and one more.
-        const unsigned wanted = static_cast<unsigned>(f.precision) + 2 + divisor.bit_length();
+        const unsigned wanted = static_cast<unsigned>(f.precision) + 2 + whole_divisor.bit_length();
         const unsigned have = q.bit_length();
         const unsigned shift = wanted > have ? wanted - have : 0;
         q.shift_left(shift);
-        exponent += x.exponent10 - static_cast<std::int64_t>(shift);
-        // Dividing by 5^13 again and again floors to the same quotient as one division.
+        exponent -= static_cast<std::int64_t>(shift);
+        // Dividing again and again floors to the same quotient as one division.
         unsigned left = fives;
         for (; left >= 13; left -= 13) sticky |= q.divide(1220703125u) != 0;
         std::uint32_t rest = 1;
         for (; left > 0; --left) rest *= 5;
         sticky |= q.divide(rest) != 0;
+        if (divisor > 1) sticky |= q.divide(divisor) != 0;
     }
 
     const std::int64_t length = q.bit_length();
@@ -173,8 +179,10 @@ DecimalScan scan_whole(std::string_view text) {
     return scan;
 }
 
-std::optional<float> nearest_float(const ExactNumber& number) {
-    const std::optional<Rounded> r = round_exact(number, float_format);
+std::optional<float> nearest_float(const ExactNumber& number) { return nearest_float(number, 1); }
+
+std::optional<float> nearest_float(const ExactNumber& number, std::uint32_t divisor) {
+    const std::optional<Rounded> r = round_exact(number, float_format, divisor);
     if (!r) return std::nullopt;
     const auto bits = static_cast<std::uint32_t>(ieee_bits(*r, float_format));
     float value = 0;

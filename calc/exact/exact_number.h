@@ -44,6 +44,8 @@ DecimalScan scan_whole(std::string_view text);
 // subnormal gives 0; nothing beyond the largest finite value (an overflow).
 std::optional<float> nearest_float(const ExactNumber& number);
 std::optional<double> nearest_double(const ExactNumber& number);
+// The float nearest to number / divisor (more than 0), rounded once.
+std::optional<float> nearest_float(const ExactNumber& number, std::uint32_t divisor);
 
 // A finite float or double as m x 2^exponent with m a whole number.
 struct BinaryValue {

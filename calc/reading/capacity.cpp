@@ -1,4 +1,5 @@
 // Capacities read as exact fractions of bytes, and the longest whole duration whose storage total fits one.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,21 @@ Reading<std::uint64_t> fit_failure(const std::string& why) {
     return r;
 }
 
+// About how many seconds fit, from the capacity and the rates in doubles, within [0, most_seconds).
+std::uint64_t guessed_seconds(float video_rate, float audio_rate, float multiplier, const Capacity& capacity) {
+    const auto approximate = [](const BigUnsigned& n) {
+        const unsigned bits = n.bit_length();
+        const unsigned shift = bits > 64 ? bits - 64 : 0;
+        return std::ldexp(static_cast<double>(n.bits_from(shift)), static_cast<int>(shift));
+    };
+    const double rate =
+        (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) * static_cast<double>(multiplier);
+    const double seconds = approximate(capacity.numerator) / approximate(capacity.denominator) / rate;
+    if (!(seconds >= 0)) return 0;  // NaN too
+    if (seconds >= static_cast<double>(most_seconds - 1)) return most_seconds - 1;
+    return static_cast<std::uint64_t>(seconds);
+}
+
 }  // namespace
 
 Reading<Capacity> read_capacity(std::string_view text) {
@@ -114,19 +130,35 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
         return storage_total(video_rate, audio_rate, static_cast<double>(s), multiplier);
     };
     const auto fits = [&](std::uint64_t s) { return within(total(s), capacity); };
-    if (total(most_seconds) == 0.0f)
-        return fit_failure("the storage total is 0 for any duration, so any duration fits");
-    if (fits(most_seconds))
+    // Where the longest duration counted exactly fits, there is no longest time.
+    const auto beyond = [&] {
+        if (total(most_seconds) == 0.0f)
+            return fit_failure("the storage total is 0 for any duration, so any duration fits");
         return fit_failure("at least " + std::to_string(most_seconds) +
                            " seconds fit, the longest duration that is counted exactly");
+    };
 
-    // fits(low) and not fits(high); the total only grows with the seconds.
+    // fits(low) and not fits(high); the total only grows with the seconds, and fits(0). The search
+    // starts from the quotient in doubles, which only makes it short: whatever the guess, the answer
+    // is the one largest duration that fits, by the exact comparison. A guess that does not fit
+    // shows that most_seconds does not either.
+    const std::uint64_t guess = guessed_seconds(video_rate, audio_rate, multiplier, capacity);
     std::uint64_t low = 0;
-    std::uint64_t high = 1;
-    while (fits(high)) {
-        low = high;
-        high *= 2;
-        if (high > most_seconds) high = most_seconds;
+    std::uint64_t high = most_seconds;
+    std::uint64_t step = 1;
+    if (fits(guess)) {
+        low = guess;
+        for (high = std::min(low + step, most_seconds); fits(high); high = std::min(low + step, most_seconds)) {
+            if (high == most_seconds) return beyond();
+            low = high;
+            step *= 2;
+        }
+    } else {
+        high = guess;
+        for (low = high > step ? high - step : 0; low > 0 && !fits(low); low = high > step ? high - step : 0) {
+            high = low;
+            step *= 2;
+        }
     }
     while (high - low > 1) {
         const std::uint64_t middle = low + (high - low) / 2;

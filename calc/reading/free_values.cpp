@@ -25,7 +25,8 @@ InputInfo input_info(Input input) {
     case Input::preset: return {"preset", Table::preset, true, ""};
     case Input::frame_size: return {"frame size", Table::frame_size, true, "WxH in whole pixels, such as 3840x2160"};
     case Input::frame_rate:
-        return {"frame rate", Table::frame_rate, true, "a number of frames per second, such as 23.976"};
+        return {"frame rate", Table::frame_rate, true,
+                "a number of frames per second, such as 23.976, or a ratio of whole numbers, such as 24000/1001"};
     case Input::compression: return {"compression", Table::compression, true, ""};
     case Input::bytes_per_pixel:
         return {"bytes per pixel", Table::compression, false, "a number of bytes per pixel, such as 2.5"};
@@ -65,6 +66,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 struct Parsed {
     enum class Kind { value, malformed, zero, negative } kind = Kind::malformed;
     ExactNumber number;
+    std::uint32_t divisor = 1;  // a ratio's denominator: the value is number / divisor
     std::string why;  // for a limit crossed beyond zero and negative
 };
 
@@ -219,10 +221,47 @@ Parsed whole(std::string_view text, bool bit_unit) {
     return p;
 }
 
+// A ratio of two whole numbers in any spelling, "24000/1001" or "30000 / 1001 fps", read exactly: the
+// numerator, and the denominator as the divisor (with its power of ten moved to the numerator).
+Parsed ratio(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view top = trimmed(text.substr(negative ? 1 : 0, slash - (negative ? 1 : 0)));
+    const DecimalScan n = scan_decimal(top, true);
+    std::string_view rest = trimmed(text.substr(slash + 1));
+    DecimalScan d = scan_decimal(rest, true);
+    if (n.length == 0 || n.length != top.size() || d.length == 0 || !frames_unit(after(rest, d.length), d.value))
+        return malformed();
+    const std::optional<ExactNumber> numerator = whole_value(n.value);
+    const std::optional<ExactNumber> denominator = whole_value(d.value);
+    if (!numerator || !denominator) return malformed();
+    if (negative) return number(*numerator, true);
+    Parsed p;
+    if (denominator->is_zero()) {
+        p.kind = Parsed::Kind::zero;
+        p.why = "a ratio's denominator must be more than 0";
+        return p;
+    }
+    if (BigUnsigned(0xffffffffu) < denominator->digits) {
+        p.kind = Parsed::Kind::zero;
+        p.why = "a ratio's denominator must be at most 4294967295";
+        return p;
+    }
+    p = number(*numerator, false);
+    p.number.exponent10 -= denominator->exponent10;
+    p.divisor = static_cast<std::uint32_t>(denominator->digits.bits_from(0));
+    return p;
+}
+
+Parsed frame_rate(std::string_view text) {
+    if (text.find('/') != std::string_view::npos) return ratio(text);
+    return decimal_with_unit(text, frames_unit);
+}
+
 Parsed parse_free(Input input, std::string_view text) {
     switch (input) {
     case Input::frame_size: return frame_size(text);
-    case Input::frame_rate: return decimal_with_unit(text, frames_unit);
+    case Input::frame_rate: return frame_rate(text);
     case Input::bytes_per_pixel: return decimal_with_unit(text, no_unit);
     case Input::stream_rate: return decimal_with_unit(text, stream_unit);
     case Input::sample_rate: return decimal_with_unit(text, frequency_unit);
@@ -269,6 +308,22 @@ std::string outside(const BigUnsigned& n, std::uint32_t low, std::uint32_t high,
     return {};
 }
 
+// number / divisor as a plain decimal when it has one of at most 12 fraction digits.
+std::optional<std::string> terminating_decimal(const ExactNumber& number, std::uint32_t divisor) {
+    if (number.exponent10 < -40 || number.exponent10 > 40) return std::nullopt;
+    BigUnsigned n = number.digits;
+    std::int64_t exponent = number.exponent10;
+    for (int k = 0; k <= 12; ++k, --exponent) {
+        BigUnsigned q = n;
+        if (q.divide(divisor) == 0) {
+            std::string text = q.to_decimal() + "e" + std::to_string(exponent);
+            return text;
+        }
+        n.multiply(10);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FrameSides> frame_sides(std::string_view text) {
@@ -295,6 +350,12 @@ std::optional<FrameSides> frame_sides(std::string_view text) {
     sides.width = *w;
     sides.height = *h;
     return sides;
+}
+
+std::optional<ExactRate> exact_frame_rate(std::string_view text) {
+    const Parsed p = frame_rate(trimmed(text));
+    if (p.kind != Parsed::Kind::value) return std::nullopt;
+    return ExactRate{p.number, p.divisor};
 }
 
 Reading<Choice> read_input(Input input, std::string_view text) {
@@ -350,7 +411,18 @@ Reading<Choice> read_input(Input input, std::string_view text) {
         return free_value(*nearest_float(count));
     }
 
-    const std::optional<float> value = nearest_float(p.number);
+    if (p.divisor > 1) {
+        // A ratio that is a row's number exactly is that row, as the number's other spellings are.
+        if (const std::optional<std::string> decimal = terminating_decimal(p.number, p.divisor)) {
+            const LabelMatch match = match_label(info.table, *decimal);
+            if (match.kind == LabelMatch::Kind::row) {
+                Reading<Choice> r;
+                r.value = Choice{match.row, table_info(info.table).rows[match.row].value};
+                return r;
+            }
+        }
+    }
+    const std::optional<float> value = nearest_float(p.number, p.divisor);
     if (!value) {
         const char* what = input == Input::frame_size ? "the pixel count is beyond the float range"
                                                       : "beyond the float range";

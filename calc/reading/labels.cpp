@@ -136,21 +136,6 @@ LabelForms forms_of(const std::string& label) {
     return forms;
 }
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // A number token as digits over 10^fraction_digits. Beyond 10^40 or below
 // 10^-40 the order of the distances to the labels (all well within) is that of
 // 10^40 or of 0, which stand in for it.
@@ -300,13 +285,60 @@ LabelMatch LabelIndex::match(std::string_view text) const {
     return {LabelMatch::Kind::none, -1, nearest_rows(labels, typed, typed_key)};
 }
 
+namespace {
+
+// Each table's index, prepared when the table is first matched: a run reads a few of them.
+template <Table table>
+const LabelIndex& index_of() {
+    static const LabelIndex index(table_labels(table_info(table)));
+    return index;
+}
+
+}  // namespace
+
 LabelMatch match_label(Table table, std::string_view text) {
-    static const std::vector<LabelIndex> indexes = [] {
-        std::vector<LabelIndex> out;
-        for (const TableInfo& info : all_tables()) out.emplace_back(table_labels(info));
-        return out;
-    }();
-    return indexes[static_cast<std::size_t>(table)].match(text);
+    switch (table) {
+    case Table::preset: return index_of<Table::preset>().match(text);
+    case Table::frame_size: return index_of<Table::frame_size>().match(text);
+    case Table::frame_rate: return index_of<Table::frame_rate>().match(text);
+    case Table::compression: return index_of<Table::compression>().match(text);
+    case Table::sample_rate: return index_of<Table::sample_rate>().match(text);
+    case Table::bits_per_sample: return index_of<Table::bits_per_sample>().match(text);
+    case Table::channels: return index_of<Table::channels>().match(text);
+    case Table::time: return index_of<Table::time>().match(text);
+    case Table::units: break;
+    }
+    return index_of<Table::units>().match(text);
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string label_key(std::string_view text) {
+    std::string out;
+    for (const Token& t : key_of(normalised(text))) {
+        if (t.number) {
+            out += '\x01' + t.text + 'e' + std::to_string(t.exponent) + '\x02';
+            continue;
+        }
+        for (const char c : t.text) {
+            if (c == '\x01' || c == '\x02' || c == '\\') out += '\\';  // no word reads as a number
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool is_keyword(std::string_view text, std::string_view keyword) {

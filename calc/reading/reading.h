@@ -62,6 +62,14 @@ private:
     std::unique_ptr<Prepared> prepared_;
 };
 
+// A text as the label rule compares it, as one string: two texts that the
+// rule takes for the same label have the same key, and others differ. The
+// key of two texts joined by a space is their keys joined.
+std::string label_key(std::string_view text);
+
+// The fewest single-byte insertions, deletions and changes that turn one text into the other.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
 // A keyword of an option (--units, --format, --list): case and white space
 // around the text do not count, as for labels.
 bool is_keyword(std::string_view text, std::string_view keyword);

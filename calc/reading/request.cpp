@@ -104,7 +104,7 @@ VideoRows initial_video_rows() { return apply_preset({0, 0, 0}, initial_selectio
 
 // The numbers behind the readings: the rows' table values, then each free value in place of its row's.
 Inputs inputs_for(const Request& r, const InputReading& frame_size, const InputReading& frame_rate,
-                  const InputReading& compression, bool whole_stream_free) {
+                  const InputReading& compression, bool whole_stream_free, bool sound_in_video = false) {
     const Selection selection{frame_size.row,    frame_rate.row, compression.row, r.sample_rate.row,
                               r.sample_size.row, r.channels.row, r.time.row};
     Inputs inputs = inputs_of(selection);
@@ -117,6 +117,7 @@ Inputs inputs_for(const Request& r, const InputReading& frame_size, const InputR
     if (r.sample_rate.row < 0) inputs.sample_rate = r.sample_rate.value;
     if (r.sample_size.row < 0) inputs.sample_bytes = r.sample_size.value;
     if (r.channels.row < 0) inputs.channels = r.channels.value;
+    if (sound_in_video) inputs.channels = 0;  // the codec's rate holds it: counted once
     if (r.time.row < 0) inputs.seconds = r.seconds;
     return inputs;
 }
@@ -153,7 +154,8 @@ RequestError not_a_number(const Quantities& q, double seconds, float multiplier)
 // The answer for these inputs. A capacity without a longest time is the
 // answer's error, or with `fit_in_row` (a row of the table whose multiplier
 // allows a time) the answer's no_fit.
-Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row) {
+Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row,
+                            bool sound_in_video = false) {
     Answered<Answer> out;
     Answer a;
     a.quantities = compute_quantities(inputs, request.units, request.multiplier);
@@ -163,6 +165,7 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
         return out;
     }
     a.texts = result_texts(a.quantities, request.units);
+    if (sound_in_video) a.texts.audio_rate = sound_in_video_text;
     if (request.capacity) {
         // Capacities are bytes: the rates as counted in decimal bytes, whatever the display units.
         const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
@@ -191,17 +194,54 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
 // table without one: that is the table's error, and no row's.
 bool allows_a_time(float multiplier) { return std::isfinite(multiplier) && multiplier > 0; }
 
-// The frame rate as a message names it: its label, or the free value as typed.
-std::string frame_rate_words(const InputReading& frame_rate) {
-    if (frame_rate.row >= 0) return table_info(Table::frame_rate).rows[frame_rate.row].label;
-    return "a frame rate of " + quoted(frame_rate.free_text);
+// The frame rate as a message names it, one way for rows and free values: its number and "fps".
+std::string rate_words(const InputReading& frame_rate) {
+    std::string_view number = frame_rate.row >= 0 ? table_info(Table::frame_rate).rows[frame_rate.row].label
+                                                  : trimmed(frame_rate.free_text);
+    if (number.size() >= 3) {
+        const std::string_view unit = number.substr(number.size() - 3);
+        if (is_keyword(unit, "fps")) number = trimmed(number.substr(0, number.size() - 3));
+    }
+    // A free frame rate that was read holds only digits, a point, an exponent, a slash and spaces.
+    return std::string(number) + " fps";
+}
+
+// Why a codec is not defined at the request's raster and frame rate: only what is wrong, and what
+// would be accepted.
+std::string codec_refusal_text(const Codec& codec, const Request& r, float lookup_rate) {
+    const CodecRefusal why = codec_refusal(codec, r.raster, lookup_rate);
+    const std::string name = "codec " + quoted(codec.name);
+    const std::string rate = rate_words(r.frame_rate);
+    const std::string raster = raster_text(r.raster);
+    const std::string everywhere = "; it is defined at " + codec_defined_at(codec);
+    if (why.field_rate)
+        return name + " is interlaced and defined in frames a second: it records " + why.frames_text + " frames (" +
+               why.fields_text + " fields) a second, and " + rate + " is its field rate; give " +
+               field_title(Field::frame_rate, r.wording) + " " + why.frames_text;
+    // A codec defined per frame-rate family takes each NTSC rate in more than its row's spelling.
+    const std::string spellings = why.ntsc_rates
+                                      ? "; an NTSC rate may also be given as its ratio, such as 24000/1001, or as a "
+                                        "longer decimal of it, such as 23.976023976"
+                                      : "";
+    if (why.raster && why.rate)
+        return name + " is defined neither at " + raster + " nor at " + rate + everywhere + spellings;
+    if (why.rate) return name + " is not defined at " + rate + everywhere + spellings;
+    if (why.raster) {
+        std::string out = name + " is not defined at " + raster;
+        if (why.thin)
+            out += "; it codes " + raster + " pictures at " + raster_text(*why.thin) + ": give " +
+                   field_title(Field::frame_size, r.wording) + " " + raster_text(*why.thin);
+        return out + everywhere;
+    }
+    return name + " is not defined at " + raster + " at " + rate + "; at " + raster + " it is defined at " +
+           why.rates_at_raster + spellings;
 }
 
 // With a codec or a table of codecs: the raster of the frame size, and the codec named, which must
 // be defined at that raster and frame rate. The codec stands in for the compression: its text as
 // typed and its video rate, a whole stream's bytes per second.
 std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request& r) {
-    const std::optional<Raster> raster = raster_of(r.frame_size.row, r.frame_size.free_text);
+    std::optional<Raster> raster = raster_of(r.frame_size.row, r.frame_size.free_text);
     if (!raster)
         return unreadable(Field::frame_size, "frame size " + quoted(r.frame_size.free_text) + ": beyond " +
                                                  raster_text({largest_codec_side, largest_codec_side}) +
@@ -211,11 +251,24 @@ std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request&
     const Reading<std::size_t> named = read_codec(texts.text(Field::codec));
     if (!named.value) return unreadable(Field::codec, named.error);
     const Codec& codec = codec_at(*named.value);
-    const CodecFigure figure = codec_figure(codec, *raster, r.frame_rate.value);
-    if (!figure.defined)
-        return unreadable(Field::codec, "codec " + quoted(codec.name) + " is not defined at " +
-                                            raster_text(*raster) + " and " + frame_rate_words(r.frame_rate) +
-                                            "; it is defined at " + codec_defined_at(codec));
+    // A camera mode records one raster, which its name sets as a preset does.
+    const Raster mode = codec_mode_raster(codec);
+    if (mode.width != 0 && (mode.width != raster->width || mode.height != raster->height)) {
+        if (r.frame_size.given)
+            return unreadable(Field::frame_size, "codec " + quoted(codec.name) + " records " + raster_text(mode) +
+                                                     ", not " + raster_text(*raster) + ": give that frame size or " +
+                                                     "none, or name a codec that takes any raster");
+        RequestTexts mode_texts;
+        mode_texts.set(Field::frame_size, raster_text(mode));
+        if (auto e = read_field(mode_texts, Field::frame_size, Input::frame_size, "frame_size", Table::frame_size, 0,
+                                r.frame_size))
+            return e;
+        r.raster = mode;
+        raster = mode;
+    }
+    const float lookup = codec_lookup_rate(r.frame_rate.row, r.frame_rate.free_text, r.frame_rate.value);
+    const CodecFigure figure = codec_figure(codec, *raster, lookup);
+    if (!figure.defined) return unreadable(Field::codec, codec_refusal_text(codec, r, lookup));
     r.codec = CodecReading{*named.value, figure};
     r.compression = row_reading("compression", Table::compression, -1);
     r.compression.given = true;
@@ -338,6 +391,14 @@ Answered<Request> read_request(const RequestTexts& texts) {
     if (auto e = read_field(texts, Field::channels, Input::channels, "channels", Table::channels, initial.channels,
                             r.channels))
         return fail(*e);
+    if (r.codec && codec_covers_sound(codec_at(r.codec->codec))) {
+        const std::vector<Field> audio = texts.given_among({Field::sample_rate, Field::sample_size, Field::channels});
+        if (!audio.empty())
+            return fail(unreadable(audio[0], field_title(audio[0], texts.wording) + " cannot be given with codec " +
+                                                 quoted(codec_at(r.codec->codec).name) +
+                                                 ": its maker's rate is picture and sound together, so the sound "
+                                                 "is in the video rate"));
+    }
     if (texts.given(Field::duration)) {
         const Reading<double> duration = read_duration(texts.text(Field::duration));
         if (!duration.value) return fail(unreadable(Field::duration, duration.error));
@@ -364,9 +425,10 @@ Answered<Request> read_request(const RequestTexts& texts) {
 Answered<Answer> answer(const Request& request) {
     const bool whole_stream = request.compression_form == CompressionForm::stream_rate ||
                               request.compression_form == CompressionForm::codec;
-    return answer_for(request,
-                      inputs_for(request, request.frame_size, request.frame_rate, request.compression, whole_stream),
-                      false);
+    const bool sound = request.codec && codec_covers_sound(codec_at(request.codec->codec));
+    return answer_for(
+        request, inputs_for(request, request.frame_size, request.frame_rate, request.compression, whole_stream, sound),
+        false, sound);
 }
 
 Answered<std::vector<TableRow>> answer_table(const Request& request) {
@@ -395,13 +457,17 @@ Answered<std::vector<CodecRow>> answer_codecs(const Request& request) {
     Answered<std::vector<CodecRow>> out;
     std::vector<CodecRow> rows;
     const bool fit_in_row = allows_a_time(request.multiplier);
+    const float lookup =
+        codec_lookup_rate(request.frame_rate.row, request.frame_rate.free_text, request.frame_rate.value);
     for (std::size_t c = 0; c < codec_count(); ++c) {
-        const CodecFigure figure = codec_figure(codec_at(c), request.raster, request.frame_rate.value);
+        const CodecFigure figure = codec_figure(codec_at(c), request.raster, lookup);
         if (!figure.defined) continue;
         InputReading compression = row_reading("compression", Table::compression, -1);
         compression.value = codec_video_rate(figure, request.frame_rate.value);
+        const bool sound = codec_covers_sound(codec_at(c));
         Answered<Answer> a = answer_for(
-            request, inputs_for(request, request.frame_size, request.frame_rate, compression, true), fit_in_row);
+            request, inputs_for(request, request.frame_size, request.frame_rate, compression, true, sound), fit_in_row,
+            sound);
         if (!a.value) {
             out.error = std::move(a.error);
             return out;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/exact/exact_number.h"
+#include "calc/reading/codecs.h"
 #include "calc/reading/quoting.h"
 #include "calc/reading/reading.h"
 
@@ -99,7 +100,8 @@ void write_fit(JsonWriter& json, const Answer& a) {
 
 }  // namespace
 
-void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure) {
+void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure, Raster raster,
+                         float frame_rate) {
     const Codec& codec = codec_at(index);
     json.string("codec", codec.name);
     json.string("family", family_name(codec.family));
@@ -110,7 +112,7 @@ void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure&
         json.raw("frame_bytes", std::to_string(figure.bytes));
     }
     json.string("figure", codec_figure_word(codec));
-    json.string("basis", codec_basis(codec));
+    json.string("basis", codec_basis(codec, raster, frame_rate));
     json.string("source", codec.source);
 }
 
@@ -191,7 +193,7 @@ void write_inputs(JsonWriter& json, const Request& r) {
     if (r.codec) {
         json.open("compression", '{');
         json.string("free", r.compression.free_text);
-        write_codec_members(json, r.codec->codec, r.codec->figure);
+        write_codec_members(json, r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
         json.string("raster", raster_text(r.raster));
         json.number("value", static_cast<double>(r.compression.value));
         json.close('}');
@@ -253,8 +255,67 @@ std::string codecs_table_json(const Request& request, const std::vector<CodecRow
     json.open("rows", '[');
     for (const CodecRow& row : rows) {
         json.open(nullptr, '{');
-        write_codec_members(json, row.codec, row.figure);
+        write_codec_members(json, row.codec, row.figure, request.raster, request.frame_rate.value);
         write_results(json, row.answer);
+        json.close('}');
+    }
+    json.close(']');
+    json.close('}');
+    return json.finish();
+}
+
+std::string codec_list_json() {
+    JsonWriter json;
+    json.open(nullptr, '{');
+    json.open("codecs", '[');
+    for (std::size_t c = 0; c < codec_count(); ++c) {
+        const Codec& codec = codec_at(c);
+        const CodecLimits limits = codec_limits(codec);
+        json.open(nullptr, '{');
+        json.string("name", codec.name);
+        json.open("other_names", '[');
+        for (const std::string& name : codec_other_names(c)) json.string(nullptr, name);
+        json.close(']');
+        json.string("family", family_name(codec.family));
+        json.raw("fourcc", codec.fourcc != nullptr ? json_string(codec.fourcc) : "null");
+        json.string("defined_at", codec_defined_at(codec));
+        json.string("least_raster", raster_text(limits.least));
+        json.string("largest_raster", raster_text(limits.largest));
+        json.open("rasters", '[');
+        for (const Raster r : limits.rasters) json.string(nullptr, raster_text(r));
+        json.close(']');
+        json.raw("even_width", limits.even_width ? "true" : "false");
+        json.raw("scan", limits.scan != nullptr ? json_string(limits.scan) : "null");
+        json.raw("any_frame_rate", limits.any_frame_rate ? "true" : "false");
+        json.raw("field_rates_refused", limits.field_rates_refused ? "true" : "false");
+        json.open("frame_rates", '[');
+        for (const std::string& rate : limits.frame_rates) json.string(nullptr, rate);
+        json.close(']');
+        if (limits.most_frame_rate > 0) {
+            json.number("least_frame_rate", static_cast<double>(limits.least_frame_rate));
+            json.number("most_frame_rate", static_cast<double>(limits.most_frame_rate));
+        } else {
+            json.raw("least_frame_rate", "null");
+            json.raw("most_frame_rate", "null");
+        }
+        json.open("formats", '[');
+        if (const auto* rows = std::get_if<FormatRows>(&codec.rule))
+            for (std::size_t f = 0; f < codec_format_count(); ++f) {
+                const CodecFormat& format = codec_format_at(f);
+                if (format.set != rows->set) continue;
+                json.open(nullptr, '{');
+                json.string("raster", raster_text({format.width, format.height}));
+                json.string("scan", format.scan);
+                json.string("frame_rate", format.frame_rate_text);
+                json.number("frame_bytes", static_cast<double>(format.bytes));
+                json.close('}');
+            }
+        json.close(']');
+        json.string("bytes", codec_rule_text(codec));
+        json.string("figure", codec_figure_word(codec));
+        json.raw("sound_in_video", codec_covers_sound(codec) ? "true" : "false");
+        json.string("basis", codec_basis(codec));
+        json.string("source", codec.source);
         json.close('}');
     }
     json.close(']');

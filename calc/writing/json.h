@@ -55,7 +55,15 @@ std::string table_json(const Request& request, const std::vector<TableRow>& rows
 // A codec's members: "codec" (its name), "family", "frame_bytes" (null for a
 // stream, which has "stream_bytes_per_second"), "figure" ("exact" or
 // "estimate"), "basis" (its rule, or what the estimate rests on), "source".
-void write_codec_members(JsonWriter& json, std::size_t codec, const CodecFigure& figure);
+void write_codec_members(JsonWriter& json, std::size_t codec, const CodecFigure& figure, Raster raster,
+                         float frame_rate);
+
+// The catalogue: {"codecs": [...]}, each entry with its name, other names,
+// family, FourCC, where it is defined (in words, and as its limits: rasters,
+// scan, frame rates, and format by format each format's raster, scan, frame
+// rate and bytes), how its bytes follow, its figure's kind, whether its rate
+// covers the sound, the basis and the source.
+std::string codec_list_json();
 
 // The codec table: {"inputs": (frame size, raster, frame rate, audio and
 // storage), "rows": [{codec members, results}, ...]}.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -166,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Malformed: the nearest labels and the free form.
         ErrorCase{Input::frame_rate, "fast", true,
                   "frame rate \"fast\": no label matches; the nearest are \"24 fps\", \"25 fps\" and \"30 fps\"; "
-                  "or a number of frames per second, such as 23.976"},
+                  "or a number of frames per second, such as 23.976, or a ratio of whole numbers, such as 24000/1001"},
         ErrorCase{Input::frame_rate, "25 fpx", true,
                   "frame rate \"25 fpx\": no label matches; the nearest are \"25 fps\", \"24 fps\" and \"23.98 fps\"; "
-                  "or a number of frames per second, such as 23.976"},
+                  "or a number of frames per second, such as 23.976, or a ratio of whole numbers, such as 24000/1001"},
         ErrorCase{Input::frame_size, "3840*2160", true,
                   "frame size \"3840*2160\": no label matches; the nearest are \"4096x3072 (4K)\", \"2048x1080 "
                   "(2K)\" and \"2048x1556 (2K)\"; or WxH in whole pixels, such as 3840x2160"},
@@ -281,6 +283,57 @@ TEST(FreeValues, BitRatesAreExactEighths) {
         const calc::Reading<calc::Choice> r = calc::read_input(Input::stream_rate, text);
         ASSERT_TRUE(r.value.has_value()) << text << ": " << r.error;
         EXPECT_EQ(bits_of(r.value->value), bits_of(expected)) << text;
+    }
+}
+
+// Whether f is the float nearest to n / d: neither float beside it is nearer, in whole numbers
+// (f and its neighbours times 2^k are whole and below 2^26).
+bool nearest_to_ratio(float f, std::int64_t n, std::int64_t d) {
+    int e = 0;
+    std::frexp(f, &e);
+    const int k = 25 - e;
+    const auto error = [&](float g) {
+        const auto scaled = static_cast<std::int64_t>(std::ldexp(static_cast<double>(g), k));
+        return std::llabs(scaled * d - n * (std::int64_t{1} << k));
+    };
+    return error(f) <= error(std::nextafter(f, 0.0f)) && error(f) <= error(std::nextafter(f, 1e30f));
+}
+
+TEST(FreeValues, AFrameRateRatioIsTheExactRatioStoredAsItsNearestFloat) {
+    const struct {
+        const char* text;
+        std::int64_t numerator;
+        std::int64_t denominator;
+    } ratios[] = {
+        {"24000/1001", 24000, 1001},      {"30000/1001", 30000, 1001}, {"60000/1001", 60000, 1001},
+        {"30000 / 1001 fps", 30000, 1001}, {"48000/1001", 48000, 1001}, {"120000/1001", 120000, 1001},
+        {"1/3", 1, 3},                     {"2.4e4/1.001e3", 24000, 1001}, {"1e3/1e1", 100, 1},
+    };
+    for (const auto& r : ratios) {
+        const calc::Reading<calc::Choice> read = calc::read_input(Input::frame_rate, r.text);
+        ASSERT_TRUE(read.value.has_value()) << r.text << ": " << read.error;
+        EXPECT_EQ(read.value->row, -1) << r.text;
+        EXPECT_TRUE(nearest_to_ratio(read.value->value, r.numerator, r.denominator)) << r.text;
+    }
+    // A ratio that is a row's number is that row.
+    const calc::Reading<calc::Choice> row = calc::read_input(Input::frame_rate, "50/2");
+    ASSERT_TRUE(row.value.has_value());
+    EXPECT_EQ(row.value->row, 4);  // "25 fps"
+    EXPECT_EQ(calc::read_input(Input::frame_rate, "120/5").value->row, 3);  // "24 fps"
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"1/0", "frame rate \"1/0\": a ratio's denominator must be more than 0"},
+        {"-24000/1001", "frame rate \"-24000/1001\": must be more than 0, not negative"},
+        {"1/99999999999", "frame rate \"1/99999999999\": a ratio's denominator must be at most 4294967295"},
+        {"0/1001", "frame rate \"0/1001\": must be more than 0"},
+    };
+    for (const auto& r : refused) EXPECT_EQ(calc::read_input(Input::frame_rate, r.text).error, r.error);
+    for (const char* malformed : {"2.5/1", "24000/1001/3", "24000/", "/1001", "24000 fps/1001", "24000/-1001"}) {
+        const calc::Reading<calc::Choice> r = calc::read_input(Input::frame_rate, malformed);
+        EXPECT_FALSE(r.value.has_value()) << malformed;
+        EXPECT_TRUE(r.malformed) << malformed;
     }
 }
 

@@ -327,7 +327,8 @@ TEST(Errors, NotANumberTotalIsAnError) {
 
 TEST(Information, HelpVersionAndLists) {
     const std::vector<Result> runs = run_programs({{"--help"}, {"-h"}, {"--version"}, {"--list", "frame-rate"},
-                                                {"--list=sample-size"}, {"--list"}, {"--units", "bits", "--help"}});
+                                                {"--list=sample-size"}, {"--list"}, {"--units", "bits", "--help"},
+                                                {"--list", "codecs"}});
     for (const Result& run : runs) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
@@ -348,7 +349,7 @@ TEST(Information, HelpVersionAndLists) {
     // Every table: a name line, its labels indented, a blank line between tables.
     const std::vector<std::string> all = lines_of(runs[5].out);
     const std::vector<std::string> names{"preset:",      "frame-size:", "frame-rate:", "compression:", "sample-rate:",
-                                         "sample-size:", "channels:",   "time:",       "units:"};
+                                         "sample-size:", "channels:",   "time:",       "units:",       "codecs:"};
     std::vector<std::string> seen;
     std::size_t labels = 0;
     for (const std::string& line : all) {
@@ -360,7 +361,12 @@ TEST(Information, HelpVersionAndLists) {
         }
     }
     EXPECT_EQ(seen, names);
-    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3);
+    // The labels, then every entry of the catalogue, by its name, as --list codecs names them.
+    std::size_t entries = 0;
+    for (const std::string& line : lines_of(runs[7].out)) entries += !line.empty() && line[0] != ' ' ? 1 : 0;
+    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(labels, 21u + 7 + 10 + 9 + 5 + 5 + 6 + 9 + 3 + entries);
+    EXPECT_NE(runs[5].out.find("\n\ncodecs:\n  DNxHD HQX 1080p\n"), std::string::npos);
     EXPECT_NE(runs[5].out.find("\n  PAL  DV25\n"), std::string::npos);
 }
 

@@ -57,6 +57,10 @@ expect '--codec|--codecs|--compression' --co
 expect 'DNxHR 444|DNxHR HQ|DNxHR HQX|DNxHR LB|DNxHR SQ' --codec dnxhr
 expect 'ProRes 422 HQ' --codec '"ProRes 422 H'
 expect 'AVC-Intra 100' --codec=avc-intra\ 1
+expect 'ARRIRAW|ARRIRAW 16:9 2.8K|ARRIRAW 4:3 2.8K|ARRIRAW Open Gate' --codec arri
+expect 'XAVC S HD 100M (high frame rate)|XAVC S HD 50M|XAVC S HD 60M (high frame rate)' --codec '"XAVC S HD'
+expect 'AVCHD FH|AVCHD FX' --codec "'AVCHD F"
+expect 'Canon XF 50' --codec canon
 expect '' --fit 6
 expect '' --duration ''
 # Nothing after the "--" that ends the options, but a "--" that is an option's value ends nothing.

@@ -91,7 +91,7 @@ TEST(Labels, EverySpellingOfTheSameLabelGivesTheSameTotals) {
                     "\"1 month\" and \"1 year\""),
         usage_error({"--frame-rate", "2 5"},
                     "frame rate \"2 5\": no label matches; the nearest are \"14.98 fps\", \"15.00 fps\" and \"23.98 "
-                    "fps\"; or a number of frames per second, such as 23.976"),
+                    "fps\"; or a number of frames per second, such as 23.976, or a ratio of whole numbers, such as 24000/1001"),
     });
 }
 
@@ -153,7 +153,7 @@ TEST(LongValues, AreRefusedWithTheirLength) {
 // Bytes that could act on a terminal never reach it: every message shows them as \xNN, and well-formed
 // printable UTF-8 as itself.
 TEST(HostileBytes, EveryMessageShowsThemEscaped) {
-    const std::string tables = "preset, frame-size, frame-rate, compression, sample-rate, sample-size, channels, time, units";
+    const std::string tables = "preset, frame-size, frame-rate, compression, sample-rate, sample-size, channels, time, units and codecs";
     const std::string duration_form =
         "give a number with a unit s, m, h or d (a day is 86400 s), such as 90m, 1h30m, 5400s, 5400, 2d or 1.5h";
     const std::string capacity_form =
@@ -179,7 +179,7 @@ TEST(HostileBytes, EveryMessageShowsThemEscaped) {
         // Readers: invalid UTF-8, an overlong form, a cut sequence, a surrogate, C1 controls in both encodings.
         bytes_only(usage_error({"--frame-rate", "25\xff"},
                     "frame rate \"25\\xff\": no label matches; the nearest are \"25 fps\", \"24 fps\" and \"23.98 "
-                    "fps\"; or a number of frames per second, such as 23.976")),
+                    "fps\"; or a number of frames per second, such as 23.976, or a ratio of whole numbers, such as 24000/1001")),
         bytes_only(usage_error({"--stream-rate", "1\xc0\xaf" "s"},
                     "stream rate \"1\\xc0\\xafs\": not a rate with its unit, such as 150Mbit/s, 150 Mbps, 18.75MB/s "
                     "or 18750000B/s")),

@@ -16,6 +16,8 @@
 #include "calc/format.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
+#include "calc/reading/codecs.h"
+#include "calc/reading/reading.h"
 #include "calc/tables.h"
 #include "calc/units.h"
 
@@ -29,6 +31,9 @@ constexpr long selection_cases = 1'000'000;
 constexpr long free_value_cases = 250'000;
 // Codecs at random rasters and frame rates: their integer rules and the one product per rate.
 constexpr long codec_cases = 100'000;
+// Frame rates typed as ratios (the one division of their rounding) and as decimals near the NTSC
+// rates, with the rate a codec defined per frame-rate family looks its bytes up at.
+constexpr long ratio_cases = 100'000;
 
 class SplitMix64 {
 public:
@@ -280,6 +285,24 @@ std::string codec_line(SplitMix64& rng) {
            calc::format_quantity(rate, calc::Units::decimal_bytes);
 }
 
+std::string ratio_line(SplitMix64& rng) {
+    std::string text;
+    if (rng.below(2) == 0) {
+        const std::uint64_t numerator = rng.next() >> rng.below(64);
+        const std::uint32_t denominator = rng.below(3) == 0 ? 1001u : 1 + static_cast<std::uint32_t>(rng.next() >> 33);
+        text = std::to_string(numerator) + "/" + std::to_string(denominator);
+    } else {
+        static const char* const heads[] = {"23.976", "29.97", "59.94", "23.97", "24", "25"};
+        text = heads[rng.below(6)];
+        for (std::uint32_t digits = rng.below(12); digits > 0; --digits) text += static_cast<char>('0' + rng.below(10));
+    }
+    const calc::Reading<calc::Choice> r = calc::read_input(calc::Input::frame_rate, text);
+    if (!r.value) return "r " + text + " -";
+    const float lookup = calc::codec_lookup_rate(r.value->row, text, r.value->value);
+    return "r " + text + " " + std::to_string(r.value->row) + " " + hex(bits_of(r.value->value), 8) + " " +
+           hex(bits_of(lookup), 8);
+}
+
 // Calls `emit` with every line, in a fixed order.
 template <typename Emit>
 void generate(Emit&& emit) {
@@ -291,6 +314,8 @@ void generate(Emit&& emit) {
     for (long i = 0; i < free_value_cases; ++i) emit(free_value_line(free_values));
     SplitMix64 codecs(0xc0decu);
     for (long i = 0; i < codec_cases; ++i) emit(codec_line(codecs));
+    SplitMix64 ratios(0x24001001u);
+    for (long i = 0; i < ratio_cases; ++i) emit(ratio_line(ratios));
 }
 
 // One line without its newline, read a block at a time: a call per byte is

@@ -4,7 +4,9 @@ sway refuses to run as root, so as root the session makes (once) the system user
 sway and every client as that user; otherwise it runs them as the calling user. Each session has its
 own folder with the user's runtime folder (XDG_RUNTIME_DIR), an empty home and a stand-in xdg-open that
 records its arguments. Programs under test are copied there, since the user may not be let into the
-build tree.
+build tree. Given a Debian root (scripts/debian-root.sh makes one), the session runs that root's sway
+instead, chrooted in a mount namespace of its own that shows the session's folder at the same path, so
+that clients of this machine reach it.
 
 Run as a program, it starts a session and runs one command in it:
     sway_session.py [--scale N] -- COMMAND [ARGUMENT...]
@@ -67,10 +69,13 @@ def _stub_opener(path, log):
 class Session:
     """sway on its headless backend, one output at the given scale, and helpers to look at it."""
 
-    def __init__(self, scale=1):
+    def __init__(self, scale=1, root=None, resolution=RESOLUTION):
+        """root: a Debian root folder whose sway runs instead of this machine's (see sway_in_root)."""
         self.uid, self.gid = _test_user()
         self.dir = tempfile.mkdtemp(prefix="brimlo-sway.")
         self.sway = None
+        self.root = root
+        self.resolution = resolution
         try:
             self._start(scale)
         except BaseException:
@@ -98,7 +103,8 @@ class Session:
         config = os.path.join(self.dir, "sway.config")
         with open(config, "w") as f:
             # No pointer in screenshots, and no border or title bar: a view's rectangle is the window.
-            f.write(f"output {OUTPUT} resolution {RESOLUTION[0]}x{RESOLUTION[1]} position 0 0 scale {scale}\n"
+            f.write(f"output {OUTPUT} resolution {self.resolution[0]}x{self.resolution[1]} position 0 0 "
+                    f"scale {scale}\n"
                     "seat * hide_cursor 1\n"
                     "default_border none\n"
                     "default_floating_border none\n")
@@ -108,9 +114,12 @@ class Session:
             "LANG": "C.UTF-8",
         }
         self.sway_log = os.path.join(self.dir, "sway.log")
+        command, as_user = ["sway", "-c", config], self._as_user()
+        if self.root:
+            command, as_user = self._in_root(command), {}
         with open(self.sway_log, "w") as log:
-            self.sway = subprocess.Popen(["sway", "-c", config], env=env, stdout=log, stderr=subprocess.STDOUT,
-                                         stdin=subprocess.DEVNULL, cwd=self.home, **self._as_user())
+            self.sway = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                         stdin=subprocess.DEVNULL, cwd=self.home, **as_user)
         deadline = time.monotonic() + 20
         self.display = self.ipc = None
         while time.monotonic() < deadline and not (self.display and self.ipc):
@@ -132,6 +141,17 @@ class Session:
                 return
             time.sleep(0.05)
         raise SessionError(f"sway reports no output:\n{self.log_tail()}")
+
+    def _in_root(self, command):
+        """The command run as the user in the root, in a mount namespace of its own (its mounts go
+        with it), with this session's folder, and so the runtime folder, at the same path as here."""
+        script = ('set -e; root=$1 dir=$2 user=$3; shift 3; '
+                  'mount -t proc proc "$root/proc"; mount --rbind /dev "$root/dev"; '
+                  'mount -t tmpfs tmpfs "$root/tmp"; mkdir -p "$root$dir"; mount --bind "$dir" "$root$dir"; '
+                  'exec "$chroot" --userspec="$user" "$root" "$@"')
+        chroot = shutil.which("chroot", path="/usr/sbin:/usr/bin:/sbin:/bin") or "chroot"
+        return ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c", f"chroot={chroot}; {script}",
+                "sh", self.root, self.dir, f"{self.uid}:{self.gid}", *command]
 
     def _as_user(self):
         if os.geteuid() != 0:
@@ -165,6 +185,10 @@ class Session:
     def install(self, path):
         """A copy of the program in the session's folder, which the user may run."""
         copy = os.path.join(self.bin, os.path.basename(path))
+        # Once: a copy that runs cannot be written to.
+        if os.path.exists(copy) and (os.stat(copy).st_size, os.stat(copy).st_mtime) == (
+                os.stat(path).st_size, os.stat(path).st_mtime):
+            return copy
         shutil.copy2(path, copy)
         os.chmod(copy, 0o755)
         return copy
@@ -248,6 +272,16 @@ class Session:
         """The pixels of a rectangle in layout coordinates, at the output's scale: (w, h, rows of RGB)."""
         result = self.run(["grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-"])
         return parse_ppm(result.stdout)
+
+    def device_picture(self, scale, width, height):
+        """The output's top left width x height device pixels (where a window moved to the corner
+        is), taken whole at the output's scale: grim then copies the output's pixels one for one."""
+        result = self.run(["grim", "-t", "ppm", "-s", str(scale), "-o", OUTPUT, "-"])
+        full_width, full_height, pixels = parse_ppm(result.stdout)
+        if (full_width, full_height) != tuple(self.resolution):
+            raise SessionError(f"grim's picture of the output is {full_width}x{full_height}")
+        row = width * 3
+        return width, height, b"".join(pixels[y * full_width * 3:y * full_width * 3 + row] for y in range(height))
 
     def keys(self, *args):
         """Keys typed through wtype's virtual keyboard: its arguments, e.g. ("-k", "Tab")."""

@@ -1,12 +1,16 @@
-"""The window as a native Wayland client under sway: identity, results, keys, the link, the scale.
+"""The window as a native Wayland client under sway: identity, results, keys, the link, the scale, and
+fractional scales under Debian 13's sway, run from a Debian root, against the X11 window.
 
     window_test.py --program PATH --home-url URL [unittest arguments, e.g. WaylandWindow.test_identity]
 """
 
 import argparse
 import os
+import shutil
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -32,8 +36,12 @@ SIGNS = ((24, 150, 56, 25), (24, 180, 56, 25), (24, 325, 151, 25), (24, 355, 151
          (24, 500, 151, 25))
 SKIP = 77
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/with-xvfb.sh")
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art/logo-2x.ppm"), "rb") as f:
+DEBIAN_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/debian-root.sh")
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../resources/art")
+with open(os.path.join(ART, "logo-2x.ppm"), "rb") as f:
     LOGO_2X = sway_session.parse_ppm(f.read())
+with open(os.path.join(ART, "logo-1.5x.ppm"), "rb") as f:
+    LOGO_1_5X = sway_session.parse_ppm(f.read())
 
 
 def size_of(view, rect):
@@ -363,6 +371,221 @@ def region(picture, box, scale):
     width, _, pixels = picture
     x0, y0, w, h = (v * scale for v in box)
     return [pixels[(y * width + x0) * 3:(y * width + x0 + w) * 3] for y in range(y0, y0 + h)]
+
+
+def debian13_sway_root():
+    """A Debian 13 root with its sway (1.10, which offers wp_fractional_scale_v1), made once."""
+    result = subprocess.run([DEBIAN_ROOT, "trixie", "sway", "grim"], capture_output=True, text=True,
+                            stdin=subprocess.DEVNULL)
+    if result.returncode == SKIP:
+        raise unittest.SkipTest(result.stderr.strip().splitlines()[-1])
+    if result.returncode != 0:
+        raise AssertionError(f"{DEBIAN_ROOT}: status {result.returncode}: {result.stderr.strip()}")
+    return result.stdout.strip()
+
+
+# An output a whole number of logical pixels wide and high at every scale here (1470 = 2 * 3 * 5 * 7 * 7),
+# so that grim copies its pixels one for one.
+FRACTIONAL_OUTPUT = (1470, 1470)
+
+
+def device_size(scale):
+    """The window's size in device pixels on Wayland: its logical size times the scale, rounded half
+    up, as the fractional-scale protocol asks of the buffer and sway rounds where it draws it."""
+    return int(WIDTH * scale + 0.5), int(HEIGHT * scale + 0.5)
+
+
+def x11_picture(scale):
+    """The X11 window at FLTK_SCALING_FACTOR=scale on an Xvfb of its own, whose frame buffer file is
+    read. Its text is hinted as the Wayland window's, as fontconfig says (slight): the resource that
+    GNOME's and KDE's X11 sessions set, which Cairo's X11 surfaces otherwise take as full."""
+    folder = tempfile.mkdtemp(prefix="brimlo-xvfb.")
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x1400x24", "-fbdir", folder,
+                             "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    program = None
+    try:
+        with os.fdopen(read_end) as f:
+            display = ":" + f.readline().strip()
+        env = {"PATH": "/usr/bin:/bin", "DISPLAY": display, "HOME": folder, "LANG": "C.UTF-8",
+               "FLTK_SCALING_FACTOR": str(scale)}
+        subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                        "Xft.hintstyle:\thintslight\n"], env=env, check=True)
+        program = subprocess.Popen([PROGRAM], env=env, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        info = ""
+        while "IsViewable" not in info and time.monotonic() < deadline:
+            time.sleep(0.1)
+            info = subprocess.run(["xwininfo", "-name", TITLE], env=env, capture_output=True, text=True).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        if "IsViewable" not in info:
+            raise AssertionError("no X11 window within 10 s")
+        x, y, width, height = (int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                        "Width", "Height"))
+        data = None
+        for _ in range(50):  # until it holds still
+            time.sleep(0.1)
+            with open(os.path.join(folder, "Xvfb_screen0"), "rb") as f:
+                again = f.read()
+            if again == data:
+                break
+            data = again
+        # XWD: a header of 25 big-endian words (its size, the bytes per line and the colour count among
+        # them), the colours, then 32-bit pixels, blue first.
+        header = struct.unpack(">25I", data[:100])
+        line, at = header[12], header[0] + header[19] * 12
+        pixels = bytearray()
+        for j in range(height):
+            start = at + (y + j) * line + x * 4
+            row = data[start:start + width * 4]
+            pixels += bytes(row[i + c] for i in range(0, len(row), 4) for c in (2, 1, 0))
+        return width, height, bytes(pixels)
+    finally:
+        if program is not None:
+            program.kill()
+            program.wait()
+        xvfb.kill()
+        xvfb.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def far_pixels(a, b):
+    """The pixels of the rows and columns that two pictures share which differ by more than 16 of 255
+    in a channel, and how many pixels they share. A picture shrunk by the compositor's filter differs
+    from one drawn at the scale at every edge of its text; two drawings at the scale differ at most
+    in the last bit or two of an anti-aliased curve, which the toolkit's two Cairo surfaces round apart."""
+    width, height = min(a[0], b[0]), min(a[1], b[1])
+    far = 0
+    for y in range(height):
+        row_a = a[2][y * a[0] * 3:(y * a[0] + width) * 3]
+        row_b = b[2][y * b[0] * 3:(y * b[0] + width) * 3]
+        if row_a != row_b:
+            far += sum(1 for i in range(0, width * 3, 3)
+                       if max(abs(row_a[i + c] - row_b[i + c]) for c in range(3)) > 16)
+    return far, width * height
+
+
+def settled(take, ok, seconds=10):
+    """take() again until ok(picture) holds or the time is up: the last picture."""
+    deadline = time.monotonic() + seconds
+    picture = take()
+    while not ok(picture) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        picture = take()
+    return picture
+
+
+class WaylandFractional(SessionTest):
+    """Debian 13's sway, from a Debian root, with this machine's build of the window as its client."""
+
+    @classmethod
+    def setUpClass(cls):
+        root = debian13_sway_root()
+        try:
+            cls.session = Session(1, root=root, resolution=FRACTIONAL_OUTPUT)
+        except sway_session.NoTestUser as e:
+            raise unittest.SkipTest(str(e))
+
+    def set_scale(self, scale, session=None):
+        (session or self.session).swaymsg("output", sway_session.OUTPUT, "scale", str(scale))
+        time.sleep(0.3)
+
+    def start_in_corner(self, session=None):
+        window = Window(session or self.session)
+        self.addCleanup(window.close)
+        window.move_to_corner()
+        return window
+
+    def picture(self, scale, session=None, margin=0):
+        """The top left corner of the output, where the window is, in device pixels: the window's size
+        at the scale, and margin more on the right and at the bottom."""
+        width, height = device_size(scale)
+        return (session or self.session).device_picture(scale, width + margin, height + margin)
+
+    def steady_picture(self, scale, session=None):
+        """The corner at the scale once it holds still (after 10 s, whatever it shows then)."""
+        last = self.picture(scale, session)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            again = self.picture(scale, session)
+            if again == last:
+                break
+            last = again
+        return last
+
+    def test_sharp_at_fractional_scales_as_on_x11(self):
+        for scale in (1.5, 1.25, 1.75):
+            with self.subTest(scale=scale):
+                self.set_scale(scale)
+                reference = x11_picture(scale)
+                # The X11 backend's window is its size times the scale, cut to whole pixels.
+                self.assertEqual(reference[:2], (int(WIDTH * scale), int(HEIGHT * scale)))
+                window = self.start_in_corner()
+
+                def matches(p):
+                    far, _ = far_pixels(p, reference)
+                    return far <= 0.0001 * p[0] * p[1]
+
+                shot = settled(lambda: self.picture(scale), matches)
+                keep(shot, f"fractional-{scale}")
+                keep(reference, f"x11-{scale}")
+                self.assertEqual(size_of(window.refresh(), "geometry"), (WIDTH, HEIGHT))
+                if scale == 1.5:  # its rendering for 1.5, pixel for pixel where the 1x logo is (49, 9)
+                    self.assertTrue(holds(shot, LOGO_1_5X, range(73, 78), range(13, 18)),
+                                    "the logo at 1.5 is not its 1.5x rendering")
+                far, shared = far_pixels(shot, reference)
+                self.assertLessEqual(far, 0.0001 * shared,
+                                     f"{far} of {shared} pixels differ from the X11 window's at {scale}")
+                # The window covers exactly its size in device pixels (540 x 893 at 1.5): sway's
+                # black desktop begins right after it.
+                width, height, pixels = self.picture(scale, margin=1)
+                black = b"\0\0\0"
+                self.assertTrue(all(pixels[(y * width + width - 1) * 3:(y * width + width) * 3] == black
+                                    for y in range(height)), "the window is wider")
+                self.assertTrue(pixels[(height - 1) * width * 3:height * width * 3] == bytes(width * 3),
+                                "the window is taller")
+                self.assertFalse(black in (pixels[(height - 2) * width * 3 + 3 * x:(height - 2) * width * 3 + 3 * x + 3]
+                                           for x in range(width - 1)), "the window's last row is not drawn")
+                window.close()
+
+    def test_at_scales_1_and_2_as_where_the_compositor_lacks_the_protocol(self):
+        # This machine's sway: on Debian 12 a 1.7, without wp_fractional_scale_v1.
+        with Session(1, resolution=FRACTIONAL_OUTPUT) as plain:
+            for scale in (1, 2):
+                with self.subTest(scale=scale):
+                    self.set_scale(scale)
+                    self.set_scale(scale, plain)
+                    window = self.start_in_corner()
+                    other = self.start_in_corner(plain)
+                    expected = self.steady_picture(scale, plain)
+                    shot = settled(lambda: self.picture(scale), lambda p: p == expected)
+                    self.assertEqual(shot[:2], device_size(scale))
+                    self.assertTrue(shot == expected, f"the window at {scale} differs from the one without the protocol")
+                    window.close()
+                    other.close()
+
+    def test_a_scale_change_at_run_time_redraws_at_each_scale(self):
+        # What a window started at each scale shows, then one window taken through them.
+        scales = (1, 1.5, 2)
+        started = {}
+        for scale in scales:
+            self.set_scale(scale)
+            window = self.start_in_corner()
+            started[scale] = self.steady_picture(scale)
+            window.close()
+        self.set_scale(scales[0])
+        window = self.start_in_corner()
+        for scale in scales:
+            with self.subTest(scale=scale):
+                self.set_scale(scale)
+                window.move_to_corner()
+                shot = settled(lambda: self.picture(scale), lambda p: p == started[scale])
+                self.assertTrue(shot == started[scale],
+                                f"after the change to {scale} the window differs from one started at {scale}")
+        self.assert_escape_exits(window)
 
 
 PICTURES = None

@@ -102,8 +102,10 @@ const free = {
       () => (1 + g.int(240000) / 1000).toString(),
       () => `${g.int(1000)}.${g.int(1000)} fps`,
       () => g.pick(['23.976', '25', '29.97', '2.997e1', '59.94fps', '120', '0.5', '1e3']),
+      // NTSC rates as ratios and longer decimals, which codecs defined per frame-rate family take.
+      () => g.pick(['24000/1001', '30000 / 1001 fps', '60000/1001', '23.976023976', '29.97003', '50/2']),
     ])(),
-    bad: ['0', '-25', 'fast', '1e400', '25 hz', ''],
+    bad: ['0', '-25', 'fast', '1e400', '25 hz', '', '1/0', '24000/'],
   },
   'bytes-per-pixel': {
     good: (g) => g.pick([() => (g.int(80000) / 10000 + 0.0001).toString(), () => g.pick(['2', '2.5', '0.125', '1e-3', '3e38'])])(),

@@ -2,9 +2,14 @@
 // paste rule, the messages and how they reach a screen reader, the notice's bound, and the page failing to start.
 // Each takes a page of either driver (playwright-core or puppeteer-core) and uses only calls both have.
 import assert from 'node:assert/strict';
+import { copyFile, mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
+import { site, watch } from './browsers.mjs';
 import { outcome } from './cli.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
+import { serve } from './server.mjs';
 
 // What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice,
 // which controls are marked, and how the results read to assistive technology.
@@ -19,6 +24,7 @@ export function stateInPage() {
     messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
     invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map((e) => e.id),
     notice: shown(document.getElementById('notice')) ? document.getElementById('notice').textContent : '',
+    estimate: shown(document.getElementById('video-estimate')) ? document.getElementById('video-estimate').textContent : '',
     announced: document.getElementById('announced').textContent,
     hash: location.hash,
   };
@@ -53,8 +59,10 @@ function changeInPage({ select, fill, value }) {
 export const change = (page, action) => page.evaluate(changeInPage, action);
 
 // A link's value, its field, the text that field shows, and the value as bytes for brimlo-rate. A field
-// shows the link's text; what no one-line field holds (line breaks, NUL, bytes that are no UTF-8) it
-// shows as messages write it. NUL, which no argument can hold, is checked as \x01 is, with its message.
+// shows the link's text with what messages escape written as they write it (line breaks, NUL, bytes that
+// are no UTF-8, controls, invisible and direction characters, spaces but U+0020), and without the blanks
+// at its ends, which no reading counts. NUL, which no argument can hold, is checked as \x01 is, with its message.
+const blanks = '+'.repeat(120);
 const links = [
   { link: 'multiplier=2%0A3', field: 'multiplier', shows: '2\\x0a3', bytes: '2\n3' },
   { link: 'multiplier=2%0D', field: 'multiplier', shows: '2\\x0d', bytes: '2\r' },
@@ -64,8 +72,19 @@ const links = [
   { link: 'preset=HDV+1080i%00junk', field: 'preset', shows: '', bytes: 'HDV 1080i\x01junk', nul: true },
   { link: 'frame-size=%FF', field: 'frame-size-text', shows: '\\xff', bytes: Buffer.from([0xff]) },
   { link: 'duration=1h%C3', field: 'duration-text', shows: '1h\\xc3', bytes: Buffer.from([0x31, 0x68, 0xc3]) },
-  { link: 'sample-rate=48%01', field: 'sample-rate-text', shows: '48\u0001', bytes: '48\x01' },
-  { link: 'channels=%E2%80%AE4', field: 'channels-text', shows: '\u202e4', bytes: '\u202e4' },
+  { link: 'sample-rate=48%01', field: 'sample-rate-text', shows: '48\\x01', bytes: '48\x01' },
+  { link: 'channels=%E2%80%AE4', field: 'channels-text', shows: '\\xe2\\x80\\xae4', bytes: '\u202e4' },
+  { link: 'frame-size=%E2%80%AE0801x0291', field: 'frame-size-text', shows: '\\xe2\\x80\\xae0801x0291', bytes: '\u202e0801x0291' },
+  { link: 'multiplier=2%E2%80%8B5', field: 'multiplier', shows: '2\\xe2\\x80\\x8b5', bytes: '2\u200b5' },
+  { link: 'frame-rate=25%E2%80%8F', field: 'frame-rate-text', shows: '25\\xe2\\x80\\x8f', bytes: '25\u200f' },
+  { link: 'frame-rate=%EF%BB%BF25', field: 'frame-rate-text', shows: '\\xef\\xbb\\xbf25', bytes: '\ufeff25' },
+  { link: 'duration=90m%E2%80%8B', field: 'duration-text', shows: '90m\\xe2\\x80\\x8b', bytes: '90m\u200b' },
+  { link: 'stream-rate=150%E2%80%AFMbit%2Fs', field: 'stream-rate-text', shows: '150\\xe2\\x80\\xafMbit/s', bytes: '150\u202fMbit/s' },
+  { link: 'frame-size=%09%093840x2160', field: 'frame-size-text', shows: '\\x09\\x093840x2160', bytes: '\t\t3840x2160' },
+  { link: `multiplier=${blanks}2`, field: 'multiplier', shows: '2', bytes: ' '.repeat(120) + '2' },
+  { link: `fit=${blanks}1TB${blanks}`, field: 'fit', shows: '1TB', bytes: ' '.repeat(120) + '1TB' + ' '.repeat(120) },
+  { link: `frame-size=${blanks}3840x2160`, field: 'frame-size-text', shows: '3840x2160', bytes: ' '.repeat(120) + '3840x2160' },
+  { link: 'sample-size=%22+24%5C', field: 'sample-size-text', shows: '" 24\\', bytes: '" 24\\' },
 ];
 
 const argOf = ({ link, bytes }) => Buffer.concat([Buffer.from(`--${link.split('=')[0]}=`), Buffer.from(bytes)]);
@@ -84,6 +103,13 @@ export async function checkLinksShowWhatIsRead(page, origin) {
     assert.equal(c.field === 'preset' ? s.choices.preset : s.texts[c.field], c.shows, `${c.link}: the field shows after a change`);
     assert.deepEqual(differences(asArgument(s, c.nul), [...args, '--units=binary']), [], `${c.link} after a change`);
     if (c.field !== 'preset') {
+      // Pasted into a field that takes it (one holds no line break, the multiplier no such character), the
+      // same text shows the same once the field is left.
+      if (typeof c.bytes === 'string' && !/[\n\r]/.test(c.bytes) && !c.nul && c.field !== 'multiplier') {
+        await change(page, { fill: c.field, value: c.bytes });
+        s = await page.evaluate(stateInPage);
+        assert.equal(s.texts[c.field], c.shows, `${c.link}: the field shows, pasted`);
+      }
       await change(page, { fill: c.field, value: c.shows });
       s = await page.evaluate(stateInPage);
       assert.deepEqual(differences(s, [`--${c.link.split('=')[0]}=${c.shows}`, '--units=binary']), [], `${c.link} typed as shown`);
@@ -152,8 +178,9 @@ export async function checkCommaTyped(page, origin) {
   assert.deepEqual(differences(s, ['--multiplier=2.5']), []);
 }
 
-// Messages under the fields are said once, politely, by one live region; a result without a value reads
-// as pointing to the message; a free form opened but not yet filled leaves the results that do not need it.
+// Messages under the fields are said once, politely, by one live region, when the field settles: not at
+// each key typed, not again when nothing changed. A result without a value reads as pointing to the message;
+// a free form opened but not yet filled leaves the results that do not need it, and left empty says so.
 function watchAnnouncements() {
   window.announcements = [];
   new MutationObserver(() => window.announcements.push(document.getElementById('announced').textContent))
@@ -167,13 +194,27 @@ export async function checkMessagesReachEveryone(page, origin) {
   }));
   assert.deepEqual(roles, { announcer: ['status', null], messages: 0 });
   await page.evaluate(watchAnnouncements);
+  // Picked, the free form's field takes the focus; three keys typed, then a pause: one announcement.
   await change(page, { select: 'frame-rate', value: 'free:frame-rate' });
-  await change(page, { fill: 'frame-rate-text', value: 'fast' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'frame-rate-text');
+  await page.keyboard.type('abc');
   let s = await page.evaluate(stateInPage);
-  const message = outcome(['--frame-rate=fast']).message;
+  const message = outcome(['--frame-rate=abc']).message;
   assert.equal(s.messages['frame-rate-message'], message);
+  assert.deepEqual(await page.evaluate(() => window.announcements), [], 'said while typing');
+  await until(page, () => window.announcements.length > 0, undefined, 3);
+  await page.keyboard.press('Tab');  // leaving the field says nothing new
+  s = await page.evaluate(stateInPage);
   assert.deepEqual(s.invalid, ['frame-rate', 'frame-rate-text']);
   assert.equal(s.announced, `Frame Rate: ${message}`);
+  assert.deepEqual(await page.evaluate(() => window.announcements), [`Frame Rate: ${message}`]);
+  // Typed on and left before the pause: the new message is said once, when the field is left.
+  await page.focus('#frame-rate-text');
+  await page.keyboard.type('d');
+  await page.keyboard.press('Tab');
+  const longer = outcome(['--frame-rate=abcd']).message;
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.deepEqual(await page.evaluate(() => window.announcements), [`Frame Rate: ${message}`, `Frame Rate: ${longer}`]);
   for (const id of ['video-rate', 'storage-total']) {
     assert.equal(s.outputs[id], '—');
     assert.match(s.labels[id], /: no value; see the message at Frame Rate$/, id);
@@ -188,13 +229,14 @@ export async function checkMessagesReachEveryone(page, origin) {
   assert.deepEqual(s.messages, {});
   assert.deepEqual(s.invalid, []);
   assert.equal(s.labels['video-rate'], null);
-  assert.deepEqual(await page.evaluate(() => window.announcements), [`Frame Rate: ${message}`]);
+  assert.deepEqual(await page.evaluate(() => window.announcements), [`Frame Rate: ${message}`, `Frame Rate: ${longer}`]);
 
   // "Other duration…", "Bytes per pixel…", "Stream rate…" opened: only what needs them waits for them.
-  for (const [select, value, waiting, stands] of [
-    ['time', 'free:duration', 'Duration', ['video-rate', 'audio-rate']],
-    ['compression', 'free:bytes-per-pixel', 'Bytes per pixel', ['audio-rate']],
-    ['compression', 'free:stream-rate', 'The whole stream\'s rate', ['audio-rate']],
+  // Left empty, the field shows its message, and the empty result points to it.
+  for (const [select, value, waiting, stands, title] of [
+    ['time', 'free:duration', 'Duration', ['video-rate', 'audio-rate'], 'Time'],
+    ['compression', 'free:bytes-per-pixel', 'Bytes per pixel', ['audio-rate'], 'Compression'],
+    ['compression', 'free:stream-rate', 'The whole stream\'s rate', ['audio-rate'], 'Compression'],
   ]) {
     await visit(page, origin, '');
     await change(page, { select, value });
@@ -203,6 +245,12 @@ export async function checkMessagesReachEveryone(page, origin) {
     for (const id of stands) assert.notEqual(s.outputs[id], '—', `${id} with ${value}`);
     assert.equal(s.outputs['storage-total'], '—', value);
     assert.match(s.labels['storage-total'], new RegExp(`waiting for ${waiting}$`), value);
+    await page.keyboard.press('Tab');
+    s = await page.evaluate(stateInPage);
+    const empty = outcome([`--${value.slice(5)}=`]).message;
+    assert.deepEqual(s.messages, { [`${select}-message`]: empty }, `${value} left empty`);
+    assert.equal(s.announced, `${title}: ${empty}`, `${value} left empty`);
+    assert.match(s.labels['storage-total'], new RegExp(`see the message at ${title}$`), `${value} left empty`);
   }
 }
 
@@ -278,3 +326,170 @@ export async function checkCopyFailure(page, origin) {
 }
 
 export { dependsOn, pageWording };
+
+// Arrow keys in a closed choice: each step recomputes, all the steps of one choice are one entry of the
+// history until it is left or another input changes, and the focus stays in the choice, over "Bytes per
+// pixel…" and "Stream rate…" too; Enter on a free form's entry goes on into its field.
+export async function checkArrowSteps(page, origin) {
+  await visit(page, origin, '');
+  const at = () => page.evaluate(() => ({ length: history.length, focus: document.activeElement.id, hash: location.hash }));
+  const start = (await at()).length;
+  await page.focus('#compression');
+  for (let i = 0; i < 12; i++) await page.keyboard.press('ArrowDown');
+  await until(page, () => location.hash !== '');
+  let s = await page.evaluate(stateInPage);
+  const codec = s.choices.compression.slice('codec:'.length);
+  assert.ok(s.choices.compression.startsWith('codec:'), s.choices.compression);
+  assert.deepEqual(differences(s, [`--codec=${codec}`]), [], codec);
+  const after = await at();
+  assert.deepEqual([after.length, after.focus, [...new URLSearchParams(after.hash.slice(1))]], [start + 1, 'compression', [['codec', codec]]]);
+  await page.keyboard.press('End');  // "Stream rate…"
+  await page.keyboard.press('ArrowUp');  // "Bytes per pixel…"
+  await until(page, () => location.hash === '#bytes-per-pixel=');
+  assert.deepEqual(await at(), { length: start + 1, focus: 'compression', hash: '#bytes-per-pixel=' });
+  assert.deepEqual((await page.evaluate(stateInPage)).messages, {}, 'a free form stepped over says nothing yet');
+  await page.keyboard.press('Enter');
+  assert.equal((await at()).focus, 'bytes-per-pixel-text');
+  await page.keyboard.type('3');
+  await until(page, () => location.hash === '#bytes-per-pixel=3');
+  assert.equal((await at()).length, start + 2, 'another input keeps an entry of its own');
+  await page.evaluate(() => history.back());
+  await until(page, () => location.hash === '#bytes-per-pixel=');
+  await page.evaluate(() => history.back());
+  await until(page, () => location.hash === '');
+  s = await page.evaluate(stateInPage);
+  assert.equal(s.choices.compression, '8-bit YUV');
+  assert.deepEqual(differences(s, []), []);
+}
+
+// A codec picked stays through every "Other …" entry of every group, typed into, through a reload from the
+// address and through Back: the Compression choice shows it, the address keeps it, the texts are brimlo-rate's.
+const others = [
+  ['frame-size', '3840x2160'], ['frame-rate', '23.976'], ['sample-rate', '192kHz'], ['sample-size', '12'], ['channels', '12'],
+  ['duration', '90m'],
+];
+export async function checkCodecThroughOtherEntries(page, origin) {
+  const codec = 'DNxHR HQX';
+  for (const [field, text] of others) {
+    const select = field === 'duration' ? 'time' : field;
+    const args = [`--codec=${codec}`, `--${field}=${text}`];
+    await visit(page, origin, '');
+    await change(page, { select: 'compression', value: 'codec:' + codec });
+    await until(page, () => location.hash === '#codec=DNxHR+HQX');
+    await change(page, { select, value: 'free:' + field });
+    await change(page, { fill: field + '-text', value: text });
+    await until(page, (f) => location.hash.includes(f + '='), field);
+    const judge = async (s, given, when) => {
+      assert.equal(s.choices.compression, 'codec:' + codec, `${field}, ${when}: the Compression choice`);
+      assert.ok(s.hash.includes('codec=DNxHR+HQX'), `${field}, ${when}: ${s.hash}`);
+      assert.deepEqual(differences(s, given), [], `${field}, ${when}`);
+    };
+    await judge(await page.evaluate(stateInPage), args, 'typed');
+    await page.reload();
+    await until(page, ready);
+    const s = await page.evaluate(stateInPage);
+    await judge(s, args, 'reloaded');
+    assert.equal(s.texts[field + '-text'], text, `${field}, reloaded: the field`);
+    await page.evaluate(() => history.back());
+    await until(page, () => location.hash === '#codec=DNxHR+HQX');
+    await judge(await page.evaluate(stateInPage), [`--codec=${codec}`], 'Back');
+  }
+  // A codec's other name in a link, where the codec is not defined: the choice shows the entry, with its message.
+  const s = await visit(page, origin, '#frame-size=3840x2160&codec=avc-intra+100');
+  assert.equal(s.choices.compression, 'codec:AVC-Intra 100');
+  assert.deepEqual(differences(s, ['--frame-size=3840x2160', '--codec=avc-intra 100']), []);
+}
+
+// No number breaks inside its digits, nor a unit at its slash, nor the seconds that fit inside their
+// brackets: each run of digits (with its sign and point) of each result, each unit and "(N s)" lies on
+// one line, at the width the page has now.
+export function brokenNumbersInPage() {
+  const broken = [];
+  for (const output of document.querySelectorAll('output')) {
+    const text = output.textContent;
+    for (const match of text.matchAll(/[-+]?[0-9][0-9.]*|\([0-9]+ s\)|\S+\/\S+/g)) {
+      const range = document.createRange();
+      let offset = 0;
+      const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const end = offset + node.length;
+        if (match.index >= offset && match.index < end) range.setStart(node, match.index - offset);
+        if (match.index + match[0].length > offset && match.index + match[0].length <= end) range.setEnd(node, match.index + match[0].length - offset);
+        offset = end;
+      }
+      const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+      if (lines.size > 1) broken.push(`${output.id}: ${JSON.stringify(match[0])} on ${lines.size} lines`);
+    }
+  }
+  return broken;
+}
+export const longResults = [
+  '#multiplier=-1&units=binary&fit=1EB&channels=1024&sample-size=64&sample-rate=384kHz',
+  '#multiplier=-1e20&frame-size=16384x16384&units=binary&fit=1TB',
+  '#preset=HDV+1080i&channels=4&sample-size=24&fit=256GB',
+  '#frame-size=16385x16385&bytes-per-pixel=3e38&fit=1KB&multiplier=1e-30',
+];
+export async function checkNumbersWhole(page, origin, widths) {
+  for (const width of widths) {
+    await page.setViewportSize?.({ width, height: 800 });
+    await page.setViewport?.({ width, height: 800 });
+    for (const link of longResults) {
+      await visit(page, origin, link);
+      assert.deepEqual(await page.evaluate(brokenNumbersInPage), [], `${link} at ${width} px`);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0,
+        `${link} at ${width} px scrolls sideways`);
+    }
+  }
+}
+
+// A reload straight after a change, before the next frame, keeps the change: the address is written as the
+// page is left.
+export async function checkReloadAtOnce(page, origin) {
+  await visit(page, origin, '');
+  await page.evaluate(() => {
+    const choice = document.getElementById('channels');
+    choice.value = '4';
+    choice.dispatchEvent(new Event('change'));
+  });
+  await page.reload();
+  await until(page, ready);
+  const s = await page.evaluate(stateInPage);
+  assert.deepEqual([s.hash, s.choices.channels], ['#channels=4', '4']);
+}
+
+// A new version installed by the service worker while the page is open is said quietly, once, with a reload;
+// a first visit's install is no new version. The site is served with a service worker whose file changes
+// between two visits, as a new build's does; `newContext` gives the browser's new context.
+export async function checkUpdateNote(newContext) {
+  const worker = join(await mkdtemp(join(tmpdir(), 'brimlo-sw-')), 'sw.js');
+  await copyFile(join(site, 'sw.js'), worker);
+  const server = await serve(site, { '/sw.js': worker });
+  const context = await newContext();
+  try {
+    const page = await context.newPage();
+    const problems = watch(page, server.origin);
+    const note = () => page.evaluate(() => ({
+      shown: !document.getElementById('update').hidden,
+      text: document.getElementById('update').textContent,
+      role: document.getElementById('update').getAttribute('role'),
+      said: document.getElementById('announced').textContent,
+    }));
+    await page.goto(server.origin + '/');
+    await until(page, ready);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(page, () => navigator.serviceWorker.controller !== null);
+    assert.equal((await note()).shown, false, 'no note on the first visit');
+    await writeFile(worker, (await readFile(worker, 'utf8')) + '\n// the next build\n');
+    await page.reload();
+    await until(page, () => !document.getElementById('update').hidden);
+    const text = 'A new version of the page is ready: reload';
+    assert.deepEqual(await note(), { shown: true, text, role: null, said: text });
+    await page.click('#reload');
+    await until(page, () => document.documentElement.classList.contains('ready') && document.getElementById('update').hidden);
+    assert.equal((await note()).shown, false, 'none after the reload');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}

@@ -10,8 +10,8 @@ import { applyInPage, launchChromium, shots, site, watch } from './browsers.mjs'
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
-  checkPasteTable,
+  checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -160,7 +160,8 @@ describe('the same texts as brimlo-rate', () => {
       const codec = c.args.find((arg) => arg.startsWith('--codec='))?.slice(8);
       const expected = cli.status !== 0 ? { compression: 'codec:' + codec } : {
         preset: c.customPicked ? '(Custom)' : read.preset.label,
-        'frame-size': read.frame_size.label,
+        // A camera mode's raster, which its name sets: in the free form.
+        'frame-size': read.frame_size.label ?? 'free:frame-size',
         'frame-rate': read.frame_rate.label,
         compression: read.compression_form === 'codec' ? 'codec:' + read.compression.codec : read.compression.label,
       };
@@ -212,7 +213,8 @@ describe('the address', () => {
 
   test('a codec is one more compression: picked from its group, kept as codec=, its estimate beside the result', async (t) => {
     const { page } = await open(t, '#frame-size=3840x2160&frame-rate=25&codec=prores+hq');
-    await page.waitForFunction(() => document.getElementById('video-rate').textContent === '91.08 MBytes/sec');
+    // Apple's 737 Mbit/s at 3840x2160 and 25 fps: 3685000 bytes a frame.
+    await page.waitForFunction(() => document.getElementById('video-rate').textContent === '92.13 MBytes/sec');
     let s = await state(page);
     assert.equal(s.choices.compression, 'codec:ProRes 422 HQ');
     const note = () => page.evaluate(() => {
@@ -220,9 +222,9 @@ describe('the address', () => {
       return p.hidden ? null : p.textContent;
     });
     assert.equal(await note(), (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=prores hq'])).estimate);
-    assert.match(await note(), /^Video rate is an estimate: Apple's approximate 220 Mbit\/s/);
+    assert.match(await note(), /^Video rate is an estimate: Apple's target of 737 Mbit\/s/);
     const groups = await page.evaluate(() => [...document.querySelectorAll('#compression optgroup')].map((g) => [g.label, g.children.length]));
-    assert.deepEqual(groups, [['Codec', 43]]);
+    assert.deepEqual(groups, [['Codec', codecNames().length]]);
 
     // An exact codec picked from the choice: its figure has no note, and the address names it.
     await page.selectOption('#compression', 'codec:DNxHR HQX');
@@ -236,6 +238,28 @@ describe('the address', () => {
     s = await state(page);
     assert.equal(s.outputs['video-rate'], '—');
     assert.equal(s.messages['compression-message'], (await outcome(['--frame-size=3840x2160', '--frame-rate=25', '--codec=AVC-Intra 100'])).message);
+    // DNxHR at a height that is no multiple of 16: the sources' caveat beside an exact figure.
+    await page.selectOption('#frame-size', 'free:frame-size');
+    await page.fill('#frame-size-text', '2048x1080');
+    await page.selectOption('#compression', 'codec:DNxHR HQX');
+    await page.waitForFunction(() => location.hash.includes('codec=DNxHR+HQX') && location.hash.includes('2048x1080'));
+    const caveat = await outcome(['--frame-size=2048x1080', '--frame-rate=25', '--codec=DNxHR HQX']);
+    assert.match(caveat.estimate, /^Video rate: at a height that is no multiple of 16 the size is FFmpeg's/);
+    assert.equal(await note(), caveat.estimate);
+    assert.equal((await state(page)).outputs['video-rate'], caveat.texts['video-rate']);
+    // An NTSC ratio typed as the frame rate: AVC-Intra's 23.976 family.
+    await page.fill('#frame-size-text', '1920x1080');
+    await page.selectOption('#frame-rate', 'free:frame-rate');
+    await page.fill('#frame-rate-text', '24000/1001');
+    await page.selectOption('#compression', 'codec:AVC-Intra 100');
+    await page.waitForFunction(() => location.hash.includes('codec=AVC-Intra+100') && location.hash.includes('24000'));
+    const ratio = await outcome(['--frame-size=1920x1080', '--frame-rate=24000/1001', '--codec=AVC-Intra 100']);
+    assert.equal(ratio.texts['video-rate'], '11.33 MBytes/sec');
+    assert.equal((await state(page)).outputs['video-rate'], ratio.texts['video-rate']);
+    assert.equal(await note(), null);
+    await page.fill('#frame-size-text', '3840x2160');
+    await page.selectOption('#frame-rate', '25 fps');
+    await page.waitForFunction(() => location.hash.includes('3840x2160') && location.hash.includes('frame-rate=25'));
     // A label of the table takes the codec's place.
     await page.selectOption('#compression', '8-bit YUV');
     await page.waitForFunction(() => !location.hash.includes('codec='));
@@ -243,6 +267,43 @@ describe('the address', () => {
     assert.ok(!s.hash.includes('codec='), s.hash);
     assert.equal(s.outputs['video-rate'], '414.72 MBytes/sec');
     assert.equal(await note(), null);
+  });
+
+  test('the cameras\' formats: the maker\'s note, the sound counted once, a mode\'s raster, as brimlo-rate', async (t) => {
+    const cases = [
+      ['#frame-size=3840x2160&frame-rate=25&codec=XAVC+S+4K+100M&duration=1h',
+        ['--frame-size=3840x2160', '--frame-rate=25', '--codec=XAVC S 4K 100M', '--duration=1h']],
+      ['#frame-size=1280x720&codec=AVCHD+FH&duration=1h', ['--frame-size=1280x720', '--codec=AVCHD FH', '--duration=1h']],
+      ['#frame-size=1920x1080&codec=XDCAM+EX+HQ&channels=4', ['--frame-size=1920x1080', '--codec=XDCAM EX HQ', '--channels=4']],
+      ['#codec=ARRIRAW+Open+Gate&frame-rate=24', ['--codec=ARRIRAW Open Gate', '--frame-rate=24']],
+      ['#frame-size=720x480&frame-rate=29.97&codec=ProRes+422+HQ', ['--frame-size=720x480', '--frame-rate=29.97', '--codec=ProRes 422 HQ']],
+    ];
+    const { page } = await open(t, cases[0][0]);
+    const note = () => page.evaluate(() => {
+      const p = document.getElementById('video-estimate');
+      return p.hidden ? '' : p.textContent;
+    });
+    for (const [hash, args] of cases) {
+      const expected = await outcome(args);
+      assert.equal(expected.status, 0, hash);
+      await page.goto(server.origin + '/' + hash);
+      await page.waitForFunction((text) => document.getElementById('video-rate').textContent === text, expected.texts['video-rate']);
+      const s = await state(page);
+      assert.deepEqual(s.outputs, expected.texts, hash);
+      assert.equal(await note(), expected.estimate, hash);
+    }
+    // The mode's name set its raster, shown as the frame size.
+    await page.goto(server.origin + '/' + cases[3][0]);
+    await page.waitForFunction(() => document.getElementById('frame-size-text').value === '3414x2198');
+    assert.equal((await state(page)).choices['frame-size'], 'free:frame-size');
+    // The sound is in XAVC S's rate: the audio line says so, and an audio choice gets brimlo-rate's message.
+    await page.goto(server.origin + '/' + cases[0][0]);
+    await page.waitForFunction(() => document.getElementById('audio-rate').textContent === 'in the video rate');
+    await page.selectOption('#channels', '4');
+    const refused = await outcome([...cases[0][1], '--channels=4']);
+    assert.equal(refused.status, 2);
+    await page.waitForFunction(() => !document.getElementById('channels-message').hidden);
+    assert.equal((await state(page)).messages['channels-message'], pageWording(refused.message));
   });
 
   test('each change is an entry of the history, and Back restores the inputs before it', async (t) => {
@@ -279,6 +340,16 @@ describe('the address', () => {
     await page.goBack();
     s = await state(page);
     assert.deepEqual([s.choices.channels, s.choices.time], ['4', '1 hour']);
+  });
+
+  test('a codec stays through every "Other …" entry, a reload from the address and Back', async (t) => {
+    const { page } = await open(t);
+    await checkCodecThroughOtherEntries(page, server.origin);
+  });
+
+  test('a reload straight after a change keeps it', async (t) => {
+    const { page } = await open(t);
+    await checkReloadAtOnce(page, server.origin);
   });
 
   test('a value in a link that does not read gets brimlo-rate\'s message at its field', async (t) => {
@@ -462,7 +533,9 @@ describe('use', () => {
     assert.equal((await state(page)).choices.preset, 'HDV 1080i');
     await page.keyboard.press('Tab');
     assert.equal(await focused(), 'frame-size');
-    await page.keyboard.press('End');  // "Other frame size…": its field opens and takes the focus
+    await page.keyboard.press('End');  // "Other frame size…": its field opens; the focus stays
+    assert.equal(await focused(), 'frame-size');
+    await page.keyboard.press('Tab');
     assert.equal(await focused(), 'frame-size-text');
     await page.keyboard.type('3840x2160');
     await page.keyboard.press('Tab');
@@ -491,6 +564,32 @@ describe('use', () => {
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'time');
+  });
+
+  test('arrow keys in a closed choice: one history entry, the focus kept', async (t) => {
+    const { page } = await open(t);
+    await checkArrowSteps(page, server.origin);
+  });
+
+  test('composition (an input method) in the multiplier follows the typing rule: a comma is the point, the rest refused', async (t) => {
+    const { page, context } = await open(t);
+    const cdp = await context.newCDPSession(page);
+    // Each text composed step by step through the browser's own composition path, then committed.
+    for (const [composed, kept] of [['2,5', '2.5'], ['3x', '7'], ['1 5', '7'], ['1e3', '1e3'], ['a', '7'], ['，', '7']]) {
+      await page.fill('#multiplier', '7');
+      await page.evaluate(() => document.getElementById('multiplier').select());
+      for (let n = 1; n <= composed.length; n++) {
+        await cdp.send('Input.imeSetComposition', { text: composed.slice(0, n), selectionStart: n, selectionEnd: n });
+      }
+      await cdp.send('Input.insertText', { text: composed });
+      const s = await state(page);
+      assert.equal(s.texts.multiplier, kept, composed);
+      assert.deepEqual(differences(s, [`--multiplier=${kept}`]), [], composed);
+    }
+  });
+
+  test('a new version installed while the page is open is said quietly, with a reload', async () => {
+    await checkUpdateNote(() => browser.newContext());
   });
 
   test('each result copies with one click', async (t) => {
@@ -566,6 +665,34 @@ describe('accessibility and layout', () => {
       }
     });
   }
+
+  test('the accessibility tree: the announcer and the copy status are the only live regions', async (t) => {
+    const { page, context } = await open(t, '#fit=1TB');
+    const cdp = await context.newCDPSession(page);
+    const live = async () => {
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      const found = [];
+      for (const node of nodes) {
+        const props = Object.fromEntries((node.properties ?? []).map((p) => [p.name, p.value.value]));
+        if (props.live && props.live !== 'off' && node.backendDOMNodeId !== undefined) {
+          const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+          const { result } = await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { return this.id; }', returnByValue: true });
+          found.push(result.value);
+        }
+      }
+      return found.sort();
+    };
+    assert.deepEqual(await live(), ['announced', 'copied']);
+    // Also once the results have changed and lost their values.
+    await page.selectOption('#channels', '8');
+    await page.fill('#multiplier', 'x');
+    assert.deepEqual(await live(), ['announced', 'copied']);
+  });
+
+  test('no number breaks inside its digits, from 320 px (1280 px at 400 %) to 640 px (at 200 %) and wider', async (t) => {
+    const { page } = await open(t);
+    await checkNumbersWhole(page, server.origin, [320, 360, 640, 1280]);
+  });
 
   test('no horizontal scrolling from 320 px, nothing overlaps; screenshots', async (t) => {
     if (shots) await mkdir(shots, { recursive: true });

@@ -32,7 +32,8 @@ export function outcome(args) {
       'storage-total': line('Storage total'),
       fits: line('Fits') ?? '—',
     },
-    estimate: r.stdout.match(/^Video rate is an estimate: .*$/m)?.[0] ?? '',
+    // The note after the three lines: an estimate's, or a caveat of the sources ("Video rate: at a height ...").
+    estimate: r.stdout.split('\n').slice(3).find((l) => l.startsWith('Video rate')) ?? '',
   };
 }
 
@@ -54,8 +55,8 @@ export function jsonOutcome(args) {
   return {
     status: 0,
     inputs: answer.inputs,
-    // The note is the text output's line; JSON marks an estimate by its figure.
-    estimate: answer.inputs.compression.figure === 'estimate' ? outcome(args).estimate : '',
+    // The note is the text output's line: an estimate's, or a caveat, for a codec only.
+    estimate: answer.inputs.compression.codec !== undefined ? outcome(args).estimate : '',
     texts: {
       'video-rate': answer.video_rate.text,
       'audio-rate': answer.audio_rate.text,

@@ -25,9 +25,13 @@ export function pageWording(message) {
   return message
     .replace(/^--fit: /, 'Fits: ')
     .replace(/^--units: /, 'Display Units: ')
+    .replace(/^--([a-z-]+) cannot be given with codec /, (all, a) => `${titles[a]} cannot be given with codec `)
     .replace(/^options --([a-z-]+) and --([a-z-]+) cannot be given together$/,
       (all, a, b) => `${titles[a]} and ${titles[b]} cannot be given together: give one of them`)
-    .replace(/ \(the value of --multiplier is the next argument, even an option\)$/, '');
+    .replace(/ \(the value of --multiplier is the next argument, even an option\)$/, '')
+    // A codec's refusal names the value to give in the field that takes it.
+    .replace(/; give --(frame-size|frame-rate) /g, (all, f) => `; give ${titles[f]} `)
+    .replace(/: give --(frame-size|frame-rate) /g, (all, f) => `: give ${titles[f]} `);
 }
 
 const fieldOf = (arg) => String(arg).match(/^--([a-z-]+)=/)?.[1];
@@ -46,9 +50,13 @@ function standing(args, cli = outcome(args)) {
   // neither the duration nor the multiplier.
   if (cli.status === 1 && cli.message.startsWith('--fit:')) return joined(['fit'], ['fits']);
   if (cli.status === 1) return joined(['multiplier', 'time', 'duration', 'fit'], ['storage-total', 'fits']);
-  // A value that does not read: the field whose leaving out changes what brimlo-rate says is at fault,
-  // and what is left is judged again, for a second value that does not read.
-  for (const field of new Set(args.map(fieldOf))) {
+  // A value that does not read: the field whose leaving out answers is at fault, else the first whose
+  // leaving out changes what brimlo-rate says (a value read before it may hide a second message, as a
+  // codec not defined at the initial frame size hides a duration's), and what is left is judged again,
+  // for a second value that does not read.
+  const fields = [...new Set(args.map(fieldOf))];
+  const answering = fields.find((field) => outcome(without(field)).status !== 2);
+  for (const field of answering ? [answering] : fields) {
     const next = outcome(without(field));
     if (next.status === 2 && next.message === cli.message) continue;
     const found = joined([field], ids.filter((id) => dependsOn[id].includes(field)));

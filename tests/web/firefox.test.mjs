@@ -8,8 +8,9 @@ import { applyInPage, launchFirefox, site, watch } from './browsers.mjs';
 import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
-  checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
-  checkPasteTable,
+  checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
+  stateInPage,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -103,6 +104,50 @@ test('a message is said once, politely; an empty result points to it; a free for
   await checkMessagesReachEveryone(await open(t), server.origin);
 });
 
+test('a codec stays through every "Other …" entry, a reload from the address and Back; a reload at once keeps a change', async (t) => {
+  const page = await open(t);
+  await checkCodecThroughOtherEntries(page, server.origin);
+  await checkReloadAtOnce(page, server.origin);
+});
+
+test('arrow keys in a closed choice: one history entry, the focus kept', async (t) => {
+  await checkArrowSteps(await open(t), server.origin);
+});
+
+test('no number breaks inside its digits, at 320 px (1280 px at 400 %) and 640 px (at 200 %)', async (t) => {
+  await checkNumbersWhole(await open(t), server.origin, [320, 640]);
+});
+
+test('the results are no live regions; the announcer is the accessibility tree\'s status', async (t) => {
+  const page = await open(t);
+  // The tree over WebDriver BiDi gives roles, not live properties: the results keep the status role of
+  // an output, with its live region turned off.
+  const statuses = await Promise.all((await page.$$('::-p-aria([role="status"])')).map((node) => node.evaluate((e) => [e.id, e.getAttribute('aria-live')])));
+  assert.deepEqual(statuses.sort(), [['announced', null], ['audio-rate', 'off'], ['copied', null], ['fits', 'off'], ['storage-total', 'off'], ['video-rate', 'off']]);
+});
+
+test('composition in the multiplier, in the order this browser sends its events, follows the typing rule', async (t) => {
+  const page = await open(t);
+  for (const [composed, kept] of [['2,5', '2.5'], ['3x', '7'], ['1 5', '7']]) {
+    await page.evaluate((text) => {
+      const field = document.getElementById('multiplier');
+      field.value = '7';
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '7' }));
+      field.select();
+      field.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+      for (let n = 1; n <= text.length; n++) {
+        field.value = text.slice(0, n);
+        field.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: text.slice(0, n), isComposing: true }));
+      }
+      field.dispatchEvent(new CompositionEvent('compositionend', { data: text }));
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: text }));
+    }, composed);
+    const s = await page.evaluate(stateInPage);
+    assert.equal(s.texts.multiplier, kept, composed);
+    assert.deepEqual(differences(s, [`--multiplier=${kept}`]), [], composed);
+  }
+});
+
 test('the notice of keys not read is bounded, quotes each key once, and goes with them; messages name the page\'s fields', async (t) => {
   const page = await open(t);
   await checkBoundedNotice(page, server.origin);
@@ -144,6 +189,10 @@ test('without JavaScript, a link\'s page shows no results, only that the calcula
   } finally {
     await off.closeAll();
   }
+});
+
+test('a new version installed while the page is open is said quietly, with a reload', async () => {
+  await checkUpdateNote(() => browser.createBrowserContext());
 });
 
 test('after one visit the page opens offline', async (t) => {

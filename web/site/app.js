@@ -130,6 +130,29 @@ const estimate = byId('video-estimate');
 function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
+// A result: its unit ("MBytes/sec", which a browser may break after the slash) and the seconds in brackets
+// of the time that fits are kept on one line, and a long number is drawn to fit (app.css).
+const whole = /\(\d+ s\)|\S*\/\S*/g;
+const resultTexts = new Map();  // what each result was last given: the page as built has none of the parts
+function setResult(output, text) {
+  if (resultTexts.get(output) === text) return;
+  resultTexts.set(output, text);
+  const longest = Math.max(...text.split(' ').map((word) => word.length));
+  if (longest > 12) output.style.setProperty('--characters', String(longest));
+  else if (output.style.length > 0) output.style.removeProperty('--characters');
+  // The number stays a text of the result itself, whose paint the page's timing reports.
+  const parts = [];
+  let at = 0;
+  for (const match of text.matchAll(whole)) {
+    const part = document.createElement('span');
+    part.className = 'whole';
+    part.textContent = match[0];
+    parts.push(text.slice(at, match.index), part);
+    at = match.index + match[0].length;
+  }
+  parts.push(text.slice(at));
+  output.replaceChildren(...parts.filter((part) => part !== ''));
+}
 function setInvalid(control, invalid) {
   if (invalid !== control.hasAttribute('aria-invalid')) {
     if (invalid) control.setAttribute('aria-invalid', 'true');
@@ -137,20 +160,36 @@ function setInvalid(control, invalid) {
   }
 }
 
-// Each new message is said once, politely, by one live region: a message shown under a field is no
-// live region itself, since one that appears as it is unhidden is not read out everywhere.
+// Each new message is said once, politely, by one live region, when the inputs settle: at once after a
+// pick, a link or Back; after a pause in typing or arrowing through a choice, or when the field is left.
+// A message shown under a field is no live region itself, since one that appears as it is unhidden is
+// not read out everywhere; nor are the results, which are said only when copied.
 const announcer = byId('announced');
-const said = new Map();  // what each group or the notice last showed
-function announce(lines) {
-  const fresh = lines.filter(([where, text]) => text !== '' && said.get(where) !== text);
-  for (const [where, text] of lines) said.set(where, text);
+const said = new Map();  // what each group or the notice last said
+let onScreen = [];  // what each group and the notice show now: [where, text]
+let settling = 0;
+const pause = 1000;  // ms without a change after which typing has settled
+function say() {
+  clearTimeout(settling);
+  const fresh = onScreen.filter(([where, text]) => text !== '' && said.get(where) !== text);
+  for (const [where, text] of onScreen) said.set(where, text);
   if (fresh.length > 0) announcer.textContent = fresh.map(([where, text]) => (where === '' ? text : `${where}: ${text}`)).join('\n');
+}
+function announce(lines, settled) {
+  onScreen = lines;
+  clearTimeout(settling);
+  if (settled) say();
+  else settling = setTimeout(say, pause);
 }
 
 // A paste the multiplier refused, said at it until it is next edited.
 let refusedPaste = null;
 
-function show(answer) {
+// A free value calc set where none was given, as a camera mode sets its raster: shown in its free form.
+const setFree = (group, answer) =>
+  (group.mode === 'label' && group.free.has(group.name) ? answer.inputs[inputKey(group.name)]?.free : undefined);
+
+function show(answer, settled = true) {
   const messages = new Map(Object.entries(answer.messages));
   for (const field of pristine) messages.delete(field);
   if (refusedPaste !== null) messages.set('multiplier', [messages.get('multiplier'), refusedPaste].filter(Boolean).join('\n'));
@@ -166,13 +205,14 @@ function show(answer) {
     for (const field of [...messages.keys()]) if (groupOf.get(field) === group) messages.delete(field);
 
     if (group.control.tagName !== 'SELECT') continue;
-    for (const [field, { box }] of group.free) if (box.hidden !== (group.mode !== field)) box.hidden = group.mode !== field;
+    const mode = own.length === 0 && setFree(group, answer) !== undefined ? group.name : group.mode;
+    for (const [field, { box }] of group.free) if (box.hidden !== (mode !== field)) box.hidden = mode !== field;
     let index = -1;  // a label that did not read: no row is shown
     if (group.mode === 'codec') {
-      // The codec as calc named it, else as given (a name typed into the address may be an alias).
-      const named = answer.inputs.compression.codec ?? texts.get('codec');
+      // The codec as calc read it, or the entry its name names where it is not defined at the picture.
+      const named = answer.inputs.compression.codec ?? answer.codec_entry ?? texts.get('codec');
       index = [...group.control.options].findIndex((o) => o.value === 'codec:' + named);
-    } else if (group.mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + group.mode);
+    } else if (mode !== 'label') index = [...group.control.options].findIndex((o) => o.value === 'free:' + mode);
     else if (own.length === 0) index = group.name === 'units' ? answer.units_row : answer.inputs[inputKey(group.name)].row ?? -1;
     if (group.control.selectedIndex !== index) group.control.selectedIndex = index;
   }
@@ -181,17 +221,17 @@ function show(answer) {
   setText(general, rest.join('\n'));
   if (general.hidden !== (rest.length === 0)) general.hidden = rest.length === 0;
   lines.push(['', rest.join('\n')]);
-  announce(lines);
+  announce(lines, settled);
 
   // An estimate says so beside the result it qualifies.
-  setText(estimate, answer.video_estimate ?? '');
-  if (estimate.hidden !== (answer.video_estimate === undefined)) estimate.hidden = answer.video_estimate === undefined;
+  setText(estimate, answer.video_note ?? '');
+  if (estimate.hidden !== (answer.video_note === undefined)) estimate.hidden = answer.video_note === undefined;
 
   // A result without a value says why to assistive technology: the messages of the fields it waits for.
   for (const [id, key] of Object.entries(results)) {
     const value = answer.results[key];
     const output = byId(id);
-    setText(output, value ?? '—');
+    setResult(output, value ?? '—');
     const copy = copyButtons.get(id);
     if (copy.disabled !== (value === undefined)) copy.disabled = value === undefined;
     let label = null;
@@ -207,7 +247,7 @@ function show(answer) {
       if (key === 'fits' && why.length === 0) parts.push('give a capacity');
       label = `${titleOf(id)}: no value; ${parts.join('; ')}`;
       described = shown.map((field) => (field === '' ? 'notice' : groupOf.get(field).message.id)).join(' ') || null;
-    } else if (id === 'video-rate' && answer.video_estimate !== undefined) {
+    } else if (id === 'video-rate' && answer.video_note !== undefined) {
       described = estimate.id;
     }
     if (output.getAttribute('aria-label') !== label) {
@@ -221,21 +261,23 @@ function show(answer) {
   }
 }
 
-// A field shows the text given, as it is. A text that no one-line field holds as it is (a line break,
-// a byte that is no UTF-8, NUL) it shows with those written as calc's messages write them, so that
-// it never shows a text other than the one read.
+// A field shows the text read, so that it hides nothing that counts: every character that calc's messages
+// escape (line breaks, NUL, bytes that are no UTF-8, controls, invisible and direction characters, spaces
+// other than U+0020) written as they write it, and without the blanks at its ends, which no field's
+// reading counts. Plain text is shown as it is, without a call.
+const plain = /^(?:[\x21-\x7e](?:[\x20-\x7e]*[\x21-\x7e])?)?$/;
+const fieldText = (text) => (typeof text === 'string' && plain.test(text) ? text : textOfCall('brimlo_field_text', text));
 function showIn(input, text) {
-  if (typeof text === 'string') {
-    input.value = text;
-    if (input.value === text && !text.includes('\0')) return;
-  }
-  input.value = textOfCall('brimlo_field_text', text);
+  const value = fieldText(text);
+  if (input.value !== value) input.value = value;
 }
 
 // The free text fields and the multiplier show the texts given; a field not given shows its reading.
 function fillTexts(answer) {
   for (const group of groups) {
-    for (const [field, { input }] of group.free) showIn(input, texts.get(field) ?? '');
+    for (const [field, { input }] of group.free) {
+      showIn(input, texts.get(field) ?? (field === group.name ? setFree(group, answer) : undefined) ?? '');
+    }
   }
   showIn(byId('multiplier'), texts.get('multiplier') ?? answer.inputs.multiplier.text);
   showIn(byId('fit'), texts.get('fit') ?? '');
@@ -295,11 +337,13 @@ function listed(keys) {
   return named.length === 1 ? named[0] : `${named.slice(0, -1).join(', ')} and ${named.at(-1)}`;
 }
 
-// One entry per calculation: a choice pushes a new one; typing into a field pushes one at its
-// first change and then replaces it, until the field is left. The address is written once the
-// results are on screen (a history entry costs the browser more than the calculation).
+// One entry per calculation: a choice pushes a new one; typing into a field, or stepping through a
+// choice with its keys, pushes one at its first change and then replaces it, until it is left. The
+// address is written once the change's handler has shown the results, before its task ends (a history
+// entry costs the browser about as much as the calculation, 0.3 ms): a reload at once keeps the change,
+// which a later task can lose to it. At pagehide anything still pending is written too.
 let typing = null;
-let pending = null;  // { push, address }: the entry to write once the results are on screen
+let pending = null;  // { push, address }: the entry to write once the results are shown
 function writePending() {
   if (!pending) return;
   const { push, address } = pending;
@@ -307,6 +351,7 @@ function writePending() {
   const current = location.hash === '' ? location.pathname + location.search : location.hash;
   if (address !== current) history[push ? 'pushState' : 'replaceState'](null, '', address);
 }
+addEventListener('pagehide', writePending);
 function record(field, isTyping) {
   // The address written from the inputs holds no key that is not read, and each key once.
   if (ignored.length > 0) {
@@ -321,9 +366,7 @@ function record(field, isTyping) {
     return;
   }
   pending = { push, address: fragment() };
-  const later = () => setTimeout(writePending, 0);
-  if (document.hidden) later();
-  else requestAnimationFrame(later);
+  queueMicrotask(writePending);
 }
 
 // Reads the inputs from the address: every field it names, as given. A field with a free form
@@ -371,15 +414,19 @@ function load() {
 
 // --- the controls ----------------------------------------------------------------------------
 
-function picked(group) {
+// A choice picked (a click, Enter in its list) or stepped through with the keys of a closed choice. The steps
+// of one choice share one history entry until it is left, say their messages once they pause, and leave the
+// focus where it is: a free form's field takes it when its entry is picked, or as the next field after it.
+function picked(group, stepped) {
   const value = group.control.value;
+  const entry = (field, isTyping) => record(stepped ? 'choice:' + group.name : field, stepped || isTyping);
   if (value.startsWith('codec:')) {
     // A codec stands in for every other form of the compression.
     group.mode = 'codec';
     for (const field of ['compression', ...group.free.keys()]) texts.delete(field);
     texts.set('codec', value.slice(6));
-    show(compute());
-    record('codec', false);
+    show(compute(), !stepped);
+    entry('codec', false);
     return;
   }
   if (value.startsWith('free:')) {
@@ -387,7 +434,7 @@ function picked(group) {
     group.mode = field;
     for (const other of group.free.keys()) if (other !== field) texts.delete(other);
     if (field !== group.name) texts.delete(group.name);
-    texts.delete('codec');
+    if (group.name === 'compression') texts.delete('codec');  // a codec stays through another group's free form
     if (!texts.has(field)) {
       // A free form opens with the label shown, where the form reads labels, else empty.
       const reading = last.inputs[inputKey(group.name)];
@@ -396,10 +443,12 @@ function picked(group) {
     }
     const { input } = group.free.get(field);
     showIn(input, texts.get(field));
-    show(compute());
-    input.focus();
-    input.select();
-    record(field, true);
+    show(compute(), !stepped);
+    if (!stepped) {
+      input.focus();
+      input.select();
+    }
+    entry(field, true);
     return;
   }
   group.mode = 'label';
@@ -420,24 +469,57 @@ function picked(group) {
     for (const field of group.free.keys()) if (field !== group.name) texts.delete(field);
     if (group.name === 'compression') texts.delete('codec');
   }
-  show(compute());
-  record(group.name, false);
+  show(compute(), !stepped);
+  entry(group.name, false);
 }
 
+// A field or a choice left: its entry is complete, and what it shows is said. A free form opened and left
+// empty shows its message, and a field shows what it reads, as a link's does.
+function left(field) {
+  if (typing === field) typing = null;
+  if (pristine.delete(field)) show(last);
+  const free = groupOf.get(field)?.free.get(field);
+  if (free) showIn(free.input, texts.get(field) ?? '');
+  say();
+}
+
+// The keys with which a closed choice steps to another entry; the others open its list or leave it.
+const stepKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
 for (const group of groups) {
-  if (group.control.tagName === 'SELECT') group.control.addEventListener('change', () => picked(group));
+  const { control } = group;
+  if (control.tagName === 'SELECT') {
+    let stepping = false;
+    control.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && control.value === 'free:' + group.mode) {
+        // Enter on a free form's entry picks it: its field takes the focus.
+        group.free.get(group.mode).input.focus();
+        group.free.get(group.mode).input.select();
+        return;
+      }
+      stepping = !event.altKey && !event.metaKey && (stepKeys.has(event.key) || event.key.length === 1 && event.key !== ' ');
+      if (stepping) setTimeout(() => { stepping = false; }, 0);
+    });
+    control.addEventListener('change', () => {
+      picked(group, stepping);
+      stepping = false;
+    });
+    control.addEventListener('blur', (event) => {
+      if (typing === 'choice:' + group.name) typing = null;
+      const free = group.free.get(group.mode);
+      // Left on a free form's entry for anywhere but its field: the field, as left empty, says what it needs.
+      if (free && event.relatedTarget !== free.input) left(group.mode);
+      else say();
+    });
+  }
   for (const [field, { input }] of group.free) {
     input.addEventListener('input', () => {
       texts.set(field, input.value);
       pristine.delete(field);
-      show(compute());
+      show(compute(), false);
       record(field, true);
     });
-    input.addEventListener('change', () => {
-      pristine.delete(field);
-      show(last);
-      typing = null;
-    });
+    input.addEventListener('change', () => left(field));
+    input.addEventListener('blur', () => left(field));
   }
 }
 
@@ -445,10 +527,15 @@ const fit = byId('fit');
 fit.addEventListener('input', () => {
   if (fit.value === '') texts.delete('fit');
   else texts.set('fit', fit.value);
-  show(compute());
+  show(compute(), false);
   record('fit', true);
 });
-fit.addEventListener('change', () => { typing = null; });
+for (const type of ['change', 'blur']) {
+  fit.addEventListener(type, () => {
+    left('fit');
+    showIn(fit, texts.get('fit') ?? '');
+  });
+}
 
 // Typing into the multiplier takes what the window's number field takes: digits, the characters of a decimal
 // and its exponent, hexadecimal after a leading 0x; a comma is taken as the decimal point, which is the only
@@ -471,44 +558,75 @@ function replaceWhole(text) {
   multiplier.value = paste.text;
   multiplier.dispatchEvent(new Event('input'));
 }
+// The text typed in place of a field's text from `start` to `end`, as the field takes it: with a comma as
+// the point, or null when it is refused.
+function typed(before, start, end, data) {
+  const text = data.replace(/,/g, '.');
+  let result = before.slice(0, start) + before.slice(end);
+  let at = start;
+  for (const character of text) {
+    if (!typable(result, at, character)) return null;
+    result = result.slice(0, at) + character + result.slice(at);
+    at += 1;
+  }
+  return text;
+}
 multiplier.addEventListener('beforeinput', (event) => {
   if (event.inputType === 'insertFromDrop') {
     event.preventDefault();
     replaceWhole(event.dataTransfer?.getData('text/plain'));
     return;
   }
-  if (!event.inputType.startsWith('insert') || event.inputType === 'insertFromPaste') return;
+  // Composition (a phone's keyboard, an input method) cannot be refused while it goes on: its text is
+  // judged by the same rule when it ends.
+  if (!event.inputType.startsWith('insert') || event.inputType === 'insertFromPaste' || event.isComposing
+      || event.inputType.includes('Composition')) return;
   const data = event.data ?? '';
-  const typed = data.replace(/,/g, '.');
   const start = multiplier.selectionStart ?? 0;
   const end = multiplier.selectionEnd ?? 0;
-  let text = multiplier.value.slice(0, start) + multiplier.value.slice(end);
-  let at = start;
-  for (const character of typed) {
-    if (!typable(text, at, character)) {
-      event.preventDefault();
-      return;
-    }
-    text = text.slice(0, at) + character + text.slice(at);
-    at += 1;
-  }
-  if (typed !== data && event.cancelable) {
+  const text = typed(multiplier.value, start, end, data);
+  if (text === null) {
     event.preventDefault();
-    multiplier.setRangeText(typed, start, end, 'end');
+  } else if (text !== data && event.cancelable) {
+    event.preventDefault();
+    multiplier.setRangeText(text, start, end, 'end');
     multiplier.dispatchEvent(new Event('input'));
   }
+});
+// What the field held when a composition started, and where it is: a composed text that the rule
+// refuses leaves it as it was; one with a comma is put in with the point.
+let composing = null;
+multiplier.addEventListener('compositionstart', () => {
+  composing = { before: multiplier.value, start: multiplier.selectionStart ?? 0, end: multiplier.selectionEnd ?? 0 };
+});
+multiplier.addEventListener('compositionend', (event) => {
+  if (composing === null) return;
+  const { before, start, end } = composing;
+  composing = null;
+  const text = typed(before, start, end, event.data ?? '');
+  const value = text === null ? before : before.slice(0, start) + text + before.slice(end);
+  if (multiplier.value !== value) multiplier.value = value;
+  const at = text === null ? end : start + text.length;
+  multiplier.setSelectionRange(at, at);
+  multiplier.dispatchEvent(new Event('input'));
 });
 multiplier.addEventListener('paste', (event) => {
   event.preventDefault();
   replaceWhole(event.clipboardData?.getData('text/plain'));
 });
-multiplier.addEventListener('input', () => {
+multiplier.addEventListener('input', (event) => {
+  if (composing !== null || event.isComposing) return;  // read when the composition ends
   refusedPaste = null;
   texts.set('multiplier', multiplier.value);
-  show(compute());
+  show(compute(), false);
   record('multiplier', true);
 });
-multiplier.addEventListener('change', () => { typing = null; });
+for (const type of ['change', 'blur']) {
+  multiplier.addEventListener(type, () => {
+    left('multiplier');
+    showIn(multiplier, texts.get('multiplier') ?? last.inputs.multiplier.text);
+  });
+}
 
 byId('calculator').addEventListener('submit', (event) => event.preventDefault());
 
@@ -550,6 +668,17 @@ document.documentElement.classList.remove('pending');
 document.documentElement.classList.add('ready');
 performance.mark('brimlo:first-result');
 
+// A new version of the page, installed by the service worker while this one is open, is said quietly:
+// the page goes on as it is until it is reloaded. The first install, on a first visit, is no new version.
 if ('serviceWorker' in navigator && window.isSecureContext) {
+  const before = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (before === null) return;
+    const update = byId('update');
+    if (!update.hidden) return;
+    update.hidden = false;
+    announcer.textContent = update.textContent;
+  });
+  byId('reload').addEventListener('click', () => location.reload());
   navigator.serviceWorker.register('sw.js').catch(() => {});
 }
