@@ -43,7 +43,7 @@ package: setup
 package-check: setup
 	JOBS=$(JOBS) scripts/check-package.sh $(PKG_BUILD)
 
-hardening: setup
+hardening:
 	scripts/hardening.sh
 
 # Every Debian release architecture: cross builds without the toolkit, their tests under

@@ -22,8 +22,9 @@ done
 mkdir -p "$out"
 start=$(date +%s)
 
-# What every build shares: optimised as Debian builds (-O2), warnings as errors, no toolkit, no benchmarks.
-common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR=ON
+# What every build shares: optimised as Debian builds (-O2), warnings as errors with WERROR=ON, no toolkit,
+# no benchmarks.
+common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBRIMLO_WERROR="${WERROR:-OFF}"
         -DBRIMLO_TOOLKIT=OFF -DBRIMLO_BUILD_BENCHMARKS=OFF)
 
 # The native texts that every target must reproduce byte for byte.

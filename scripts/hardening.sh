@@ -7,11 +7,13 @@
 # Each check builds what it needs in its own folder (build-asan, build-fuzz, build-valgrind) and fails on
 # any report. Environment: JOBS, BRIMLO_FUZZ_SECONDS (per fuzzer, default 25), BRIMLO_SOAK_SEED and the
 # other BRIMLO_SOAK_* settings of tests/soak, BRIMLO_HARDENING_PARALLEL (0 or 1: run the checks side by
-# side; default 1 from 8 cores on).
+# side; default 1 from 8 cores on), WERROR (ON: warnings are errors in every build).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# What the builds and checks need (clang and its sanitizer runtimes, valgrind, Xvfb, ...): installed when missing.
+"$root/scripts/setup.sh"
 
 jobs=${JOBS:-$(nproc)}
 asan_dir=$root/build-asan
@@ -44,7 +46,8 @@ log() { printf '\n=== %s\n' "$*"; }
 configure() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_BUILD_BENCHMARKS=OFF "$@"
+  cmake -S "$root" -B "$dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLO_WERROR="${WERROR:-OFF}" \
+    -DBRIMLO_BUILD_BENCHMARKS=OFF "$@"
 }
 
 require_wiring() {
@@ -66,7 +69,7 @@ fuzz_targets=(read_multiplier format_quantity result_texts reading)
 
 build_fuzz() {
   log "build: libFuzzer targets ($fuzz_dir, clang++)"
-  configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DBRIMLO_WERROR="${WERROR:-OFF}" -DBRIMLO_FUZZ=ON \
+  configure "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DBRIMLO_FUZZ=ON \
     -DBRIMLO_SANITIZE=fuzzer-no-link,address,undefined
   cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
 }

@@ -13,6 +13,7 @@ RateCalculator& calculator_of(void* user_data) { return *static_cast<RateCalcula
 
 }  // namespace
 
+// Runs on a click of ui::LogoButton (ui/widgets.h), which decides what counts as one.
 void cb_logo(Fl_Widget*, void*) { ui::open_home_page(); }
 
 void cb_preset(Fl_Widget*, void* user_data) {

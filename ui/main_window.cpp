@@ -20,9 +20,10 @@
 #include "ui/art_image.h"
 #include "ui/callbacks.h"
 #include "ui/home_page.h"
+#include "ui/list_keys_guard.h"
 #include "ui/platform.h"
 #include "ui/rate_calculator.h"
-#include "ui/toolkit_guards.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -129,10 +130,13 @@ void add_rule(int x, int y, int w, int h) {
 void add_sign(int x, int y, int w, int h) {
     auto* sign = new Fl_Output(x, y, w, h, sign_caption);
     apply(styles().sign, sign);
+    // Output only: no Tab stop and no click reaches it, so it never holds the focus and never draws
+    // the toolkit's caret, which a field without a box cannot erase. It is drawn as before.
+    sign->set_output();
 }
 
 Fl_Output* add_result(int x, int y, int w, int h) {
-    auto* result = new Fl_Output(x, y, w, h, result_caption);
+    auto* result = new ui::ResultOutput(x, y, w, h, result_caption);
     apply(styles().result, result);
     return result;
 }

@@ -1,5 +1,5 @@
 // What the window needs of its platform: the display (Linux), its class, its icons and opening the maker's web page.
-// platform.cpp is the Linux side, over X11; platform_windows.cpp the Windows side.
+// platform_linux.cpp is the Linux side, over Wayland or X11; platform_windows.cpp the Windows side.
 #pragma once
 
 class Fl_Window;
@@ -26,8 +26,9 @@ inline constexpr char app_id[] = "com.brimlo.RateCalculator";
 const char* toolkit_class();
 
 // Gives the window its icon; call before show(). On Linux the four compiled-in images, sent as
-// _NET_WM_ICON when the window is created (an unusable image is left out); on Windows the group
-// icon resource of the program, loaded with LoadIconA. The window opens anyway without one.
+// _NET_WM_ICON when the window is created on X11 (an unusable image is left out; on Wayland the
+// toolkit sends none, and the desktop finds the icon through app_id); on Windows the group icon
+// resource of the program, loaded with LoadIconA. The window opens anyway without one.
 void set_window_icons(Fl_Window& window);
 
 // Asks the desktop's opener (xdg-open and the like; on Windows the shell) for the maker's web

@@ -25,6 +25,7 @@
 #include "resources/pixels.h"
 #include "tests/ui/fixed_size.h"
 #include "tests/ui/scaled_logo.h"
+#include "tests/ui/sign_regions.h"
 #include "tests/ui/x_harness.h"
 #include "tests/ui/x_program.h"
 
@@ -333,6 +334,89 @@ TEST(Program, OnAScaledDisplayIsScaledWithTheLogoAndRulesDrawnForThatScale) {
             EXPECT_LT(ink.right, at(f[0] + f[2] - 4)) << "the text reaches the edge of the field at y " << f[1];
         }
         p.take_focus();
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+}
+
+// --- The keyboard's marks, at scale 1 and 2 -------------------------------------------------------
+
+// The Tab stops, once round from Presets: the other eight choices, the multiplier, the three results
+// and the logo. The six signs take none.
+constexpr int tab_round = 13;
+const char* const tested_scales[] = {"1", "2"};
+
+// A caret left behind on a sign (one that holds the focus draws one, and a field with no box never
+// erases it) shows after a Tab round; with no stop on the signs the whole window is as it was.
+TEST(Program, ATabRoundLeavesTheSignsAndTheWholeWindowAsTheyWere) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    for (const char* scale : tested_scales) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const int factor = std::stoi(scale);
+        Program p(x, {{}, {{"FLTK_SCALING_FACTOR", scale}}});
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        p.take_focus();
+        const std::optional<Screenshot> before = p.capture_settled();
+        ASSERT_TRUE(before.has_value()) << "the window was not drawn";
+        ASSERT_EQ(before->width, 360 * factor);
+        for (int i = 0; i < tab_round; ++i) {
+            p.key(XK_Tab);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        const bool same = p.shows(*before, 3.0);
+        const std::optional<Screenshot> after = p.capture();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(uitest::sign_difference(*after, *before, factor), "same");
+        EXPECT_TRUE(same) << "after " << tab_round << " Tabs: " << after->difference(*before);
+        p.key(XK_Escape);
+        EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
+    }
+}
+
+// A focused result's caret, wherever the arrow keys put it among the digits, keeps a clear row
+// between itself and the ink of the digits beside it, and it does show.
+TEST(Program, AFocusedResultsCaretKeepsClearOfTheDigits) {
+    XClient x;
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    const int field[4] = {80, 215, 155, 25};  // the video rate, "20.97 MBytes/sec"
+    for (const char* scale : tested_scales) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const int s = std::stoi(scale);
+        Program p(x, {{}, {{"FLTK_SCALING_FACTOR", scale}}});
+        ASSERT_TRUE(p.error().empty()) << p.error();
+        const std::optional<Screenshot> plain = p.capture_settled();
+        ASSERT_TRUE(plain.has_value()) << "the window was not drawn";
+        p.take_focus();
+        p.click((field[0] + 100) * s, (field[1] + 12) * s);
+        p.key(XK_Home);
+        // Positions 0 to 5: before "2", between the digits and the point, after "7".
+        for (int position = 0; position <= 5; ++position) {
+            SCOPED_TRACE("caret at " + std::to_string(position));
+            if (position > 0) p.key(XK_Right);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::optional<Screenshot> shot = p.capture_settled();
+            ASSERT_TRUE(shot.has_value());
+            // The caret: what differs from the unfocused field inside its box.
+            int left = -1, right = -1, top = -1, bottom = -1;
+            for (int y = (field[1] + 2) * s; y < (field[1] + field[3] - 2) * s; ++y)
+                for (int px = (field[0] + 2) * s; px < (field[0] + field[2] - 2) * s; ++px) {
+                    if (shot->at(px, y) == plain->at(px, y)) continue;
+                    left = left < 0 ? px : std::min(left, px);
+                    right = std::max(right, px);
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            ASSERT_GE(top, 0) << "no caret shows";
+            // The digits' ink beside it, anti-aliased edges too, ends two rows above its top at least.
+            for (int y = (field[1] + 2) * s; y <= bottom; ++y)
+                for (int px = left - 1; px <= right + 1; ++px) {
+                    const Rgb& c = plain->at(px, y);
+                    if (c.r + c.g + c.b < 3 * 200) {
+                        ASSERT_LT(y, top - 1) << "ink at (" << px << ", " << y << ")";
+                    }
+                }
+        }
         p.key(XK_Escape);
         EXPECT_TRUE(exits_with_zero(p)) << "after Escape";
     }

@@ -469,40 +469,40 @@ INSTANTIATE_TEST_SUITE_P(Gestures, LogoGesture, ::testing::ValuesIn(logo_cases),
 
 // --- The hidden units choice ---------------------------------------------------------------------
 
-TEST_F(WindowTest, DisplayUnitsCanNeitherBeClickedNorReachedByTab) {
+TEST_F(WindowTest, NeitherTheDisplayUnitsNorTheSignsAreClickedOrReachedByTab) {
     Fl_Choice& units = *calc.units_choice;
     EXPECT_FALSE(units.visible());
     EXPECT_FALSE(units.visible_r());
     set_sentinels(calc);
 
-    // Its area, on and below the Storage frame's bottom edge.
-    const int points[][2] = {{200, 575}, {100, 580}, {310, 584}, {81, 566}};
+    // The units' area, on and below the Storage frame's bottom edge; each sign's box left of the
+    // choice or field on its row, and its caption "X".
+    const int points[][2] = {{200, 575}, {100, 580}, {310, 584}, {81, 566}, {62, 160}, {75, 172}, {52, 190},
+                             {62, 335},  {150, 365}, {70, 480},  {62, 510}, {170, 515}};
     for (const auto& p : points) {
         SCOPED_TRACE("click at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ")");
         EXPECT_TRUE(harness.click_opening_no_list(p[0], p[1]));
         EXPECT_EQ(Fl::focus(), calc.preset_choice);
     }
 
-    // Tab and Shift+Tab each go round every widget that takes the focus, never the units.
+    // Tab goes round the stops in the window's order, and Shift+Tab back, never to the units or a sign.
+    const std::vector<const Fl_Widget*> round = {
+        calc.frame_size_choice,  calc.frame_rate_choice, calc.compression_choice, calc.video_rate_output,
+        calc.sample_rate_choice, calc.bits_per_sample_choice, calc.channels_choice, calc.audio_rate_output,
+        calc.time_choice,        calc.multiplier_input,  calc.storage_output,     harness.window->child(0),
+        calc.preset_choice};
     for (unsigned modifiers : {0u, uitest::WindowHarness::shift}) {
         SCOPED_TRACE(modifiers ? "Shift+Tab" : "Tab");
         std::vector<const Fl_Widget*> visited;
         for (int i = 0; i < 40 && (visited.empty() || Fl::focus() != calc.preset_choice); ++i) {
-            const Fl_Widget* from = Fl::focus();
             harness.key(XK_Tab, modifiers);
-            ASSERT_NE(Fl::focus(), from) << "Tab did not move the focus";
-            ASSERT_NE(Fl::focus(), nullptr);
             visited.push_back(Fl::focus());
-            EXPECT_NE(Fl::focus(), &units);
-            EXPECT_TRUE(Fl::focus()->visible_r());
         }
-        EXPECT_EQ(Fl::focus(), calc.preset_choice) << "the focus did not come round";
-        const Fl_Widget* reachable[] = {calc.preset_choice,      calc.frame_size_choice,  calc.frame_rate_choice,
-                                        calc.compression_choice, calc.sample_rate_choice, calc.bits_per_sample_choice,
-                                        calc.channels_choice,    calc.time_choice,        calc.multiplier_input,
-                                        calc.video_rate_output,  calc.audio_rate_output,  calc.storage_output};
-        for (const Fl_Widget* w : reachable)
-            EXPECT_NE(std::find(visited.begin(), visited.end(), w), visited.end()) << "\"" << w->label() << "\" missed";
+        std::vector<const Fl_Widget*> want = round;
+        if (modifiers) {
+            std::reverse(want.begin(), want.end() - 1);
+        }
+        EXPECT_EQ(visited, want);
     }
 
     EXPECT_EQ(units.value(), 1);

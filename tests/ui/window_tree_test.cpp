@@ -212,8 +212,12 @@ TEST_F(WindowTree, ChildrenHaveTheirClassGeometryCaptionLooksAndWiring) {
         const Child& want = children[i];
         const Fl_Widget& got = *window.child(i);
         SCOPED_TRACE("child " + std::to_string(i + 1) + ", " + kind_name(want.kind) + " " + caption_text(want.caption));
-        if (want.kind == Kind::float_input) {
-            // The multiplier and the logo are guarded kinds of their classes; every other widget is exactly its class.
+        if (want.style == Style::result) {
+            // The multiplier, the logo and the results are the window's own kinds of their classes;
+            // every other widget is exactly its class.
+            ASSERT_NE(dynamic_cast<const Fl_Output*>(&got), nullptr) << "is a " << typeid(got).name();
+            ASSERT_EQ(got.type(), FL_NORMAL_OUTPUT);
+        } else if (want.kind == Kind::float_input) {
             ASSERT_NE(dynamic_cast<const Fl_Float_Input*>(&got), nullptr) << "is a " << typeid(got).name();
             ASSERT_EQ(got.type(), FL_FLOAT_INPUT);
         } else if (want.kind == Kind::button) {

@@ -25,10 +25,15 @@ WIDTH, HEIGHT = 360, 595
 INITIAL = ("20.97 MBytes/sec", "192.00 KBytes/sec", "76.20 GBytes")
 HDV_1080I = ("3.13 MBytes/sec", "192.00 KBytes/sec", "11.94 GBytes")
 # Tab presses from the previous result (from Presets, which has the focus at the start) to each
-# result field: the signs before the choices are read-only fields that take the focus too.
-TABS_TO_RESULTS = (6, 6, 5)
+# result field; the signs take no focus. A whole round from Presets back to it is 13 presses.
+TABS_TO_RESULTS = (4, 4, 3)
+TAB_ROUND = 13
 # The video result field's box, in window coordinates.
 VIDEO_RESULT = (80, 215, 155, 25)
+# Where each sign shows, in window coordinates: from inside its frame to the choice or field on its
+# row, which is drawn over the rest of the sign's box.
+SIGNS = ((24, 150, 56, 25), (24, 180, 56, 25), (24, 325, 151, 25), (24, 355, 151, 25), (24, 470, 56, 25),
+         (24, 500, 151, 25))
 SKIP = 77
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/with-xvfb.sh")
 DEBIAN_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/debian-root.sh")
@@ -338,6 +343,36 @@ class WaylandScale(SessionTest):
         self.assert_escape_exits(window)
 
 
+class WaylandTabRound(SessionTest):
+    def test_a_tab_round_leaves_the_signs_as_they_were(self):
+        # A sign that took the focus would keep a caret beside its X after the round.
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                self.session.swaymsg("output", sway_session.OUTPUT, "scale", str(scale))
+                self.addCleanup(self.session.swaymsg, "output", sway_session.OUTPUT, "scale", "1")
+                window = self.start()
+                window.move_to_corner()
+                before = window.picture()
+                deadline = time.monotonic() + 10
+                while scale == 2 and not drawn_for_2(before) and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                    before = window.picture()
+                self.assertEqual(before[:2], (WIDTH * scale, HEIGHT * scale))
+                window.keys(*[key for _ in range(TAB_ROUND) for key in ("Tab", 60)])
+                after = window.picture()
+                keep(after, f"tab-round-{scale}")
+                window.close()
+                changed = [box[1] for box in SIGNS if region(after, box, scale) != region(before, box, scale)]
+                self.assertEqual(changed, [], f"the signs at these rows differ after {TAB_ROUND} Tabs")
+
+
+def region(picture, box, scale):
+    """The rows of RGB of a box in window coordinates."""
+    width, _, pixels = picture
+    x0, y0, w, h = (v * scale for v in box)
+    return [pixels[(y * width + x0) * 3:(y * width + x0 + w) * 3] for y in range(y0, y0 + h)]
+
+
 def debian13_sway_root():
     """A Debian 13 root with its sway (1.10, which offers wp_fractional_scale_v1), made once."""
     result = subprocess.run([DEBIAN_ROOT, "trixie", "sway", "grim"], capture_output=True, text=True,
@@ -551,6 +586,7 @@ class WaylandFractional(SessionTest):
                 self.assertTrue(shot == started[scale],
                                 f"after the change to {scale} the window differs from one started at {scale}")
         self.assert_escape_exits(window)
+
 
 PICTURES = None
 

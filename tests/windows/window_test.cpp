@@ -1,5 +1,5 @@
 // The Windows program under Wine, watched from outside as under Linux: what the window tells the desktop,
-// its results read back through the clipboard, a preset picked with the keys, the link, the exit status.
+// its results read back through the clipboard, a Tab round, a preset picked with the keys, the link, the exit status.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -23,6 +23,7 @@
 #include "resources/pixels.h"
 #include "tests/ui/fixed_size.h"
 #include "tests/ui/scaled_logo.h"
+#include "tests/ui/sign_regions.h"
 #include "tests/ui/x_program.h"
 
 namespace {
@@ -271,6 +272,20 @@ void expect_results_fit(const uitest::Screenshot& shot, double scale) {
     }
 }
 
+// One Tab round, from Presets through the 13 stops back to it, leaves the six signs as they were: a
+// sign that took the focus would keep a caret beside its X. `scale`: the display's.
+void expect_signs_unchanged_by_a_tab_round(XClient& x, Program& p, double scale) {
+    p.take_focus();
+    settle(0.2);
+    const std::optional<uitest::Screenshot> before = p.capture_settled();
+    ASSERT_TRUE(before.has_value()) << "the window was not drawn";
+    keys(x, std::vector<KeySym>(13, XK_Tab));
+    settle(0.3);
+    const std::optional<uitest::Screenshot> after = p.capture_settled();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(uitest::sign_difference(*after, *before, scale), "same") << "after a Tab round";
+}
+
 TEST(WindowsWindow, TellsTheDesktopItsTitleFixedSizeAndTheIconOfItsResource) {
     XClient x;
     ASSERT_TRUE(x.error().empty()) << x.error();
@@ -312,6 +327,7 @@ TEST(WindowsWindow, ShowsTheResultsAndAPresetPickedWithTheKeysChangesThemThenEsc
         Program& p = started(run, x, start());
         ASSERT_TRUE(p.error().empty()) << p.error();
         ASSERT_TRUE(p.capture_settled().has_value()) << "the window was not drawn";
+        expect_signs_unchanged_by_a_tab_round(x, p, 1.0);
         p.take_focus();
         EXPECT_EQ(copied_results(x, p), initial_texts);
         p.take_focus();
@@ -399,6 +415,7 @@ TEST(WindowsScale, At144And192DpiTheWindowIsScaledWithTheLogoDrawnForThatScale) 
         expect_results_fit(*shot, scale);
         const bool found = uitest::shows_scaled_logo(*shot, logo);
         EXPECT_TRUE(found) << "the logo is not its " << logo.width << " x " << logo.height << " rendering";
+        expect_signs_unchanged_by_a_tab_round(x, p, scale);
         p.take_focus();
         EXPECT_EQ(copied_results(x, p, scale), initial_texts);
         p.take_focus();

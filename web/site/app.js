@@ -4,8 +4,32 @@ import loadCalc from './calc.js';
 // The page as built already shows the opening state's results: let the browser paint it first.
 if (location.hash.length <= 1) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
+// calc.wasm as the early script compiled it: instantiated at once when it is there, so that a link's
+// results are written in the task that runs this script, before the page is first painted.
+function instantiateWasm(imports, receive, fail) {
+  const { module, compiled } = globalThis.brimloWasm;
+  if (module !== null) {
+    let instance = null;
+    try {
+      instance = new WebAssembly.Instance(module, imports);
+    } catch {
+      // a browser that allows no synchronous instance: as below
+    }
+    if (instance !== null) {
+      receive(instance, module);
+      return instance.exports;
+    }
+  }
+  compiled.then((compiledModule) => WebAssembly.instantiate(compiledModule, imports)
+    .then((instance) => receive(instance, compiledModule))).catch(fail);
+  return {};
+}
+const started = globalThis.brimloWasm === undefined ? loadCalc() : new Promise((resolve, reject) => {
+  loadCalc({ instantiateWasm: (imports, receive) => instantiateWasm(imports, receive, reject) }).then(resolve, reject);
+});
+
 // Without calc.wasm there is no calculator: the page says so in plain words and shows no result as if it were live.
-const calc = await loadCalc().catch(() => null);
+const calc = await started.catch(() => null);
 if (calc === null) {
   const notice = document.getElementById('notice');
   notice.textContent = 'The calculator could not start: its calculation file (calc.wasm) did not load. '

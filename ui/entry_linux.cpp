@@ -1,4 +1,4 @@
-// Entry point: checks the display, builds the calculator's window, shows it, runs the event loop till it closes.
+// Entry point on Linux: checks the display (Wayland or X11), builds the calculator's window, shows it, runs the event loop till it closes.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 

@@ -1,21 +1,17 @@
-// Guards against faults of the toolkit's own input handling that a user can reach.
+// The window's own kinds of widget: the toolkit's button, float input and output, each with what this window changes.
 #pragma once
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Output.H>
 
 namespace ui {
 
-// In an open pull-down list, BackSpace and Shift+Tab make the toolkit's menu
-// code read before its array of open menus once the pointer has left the
-// list, and the program crashes. While a list holds the grab these two keys
-// are dropped; Up still moves to the previous item.
-void guard_open_lists();
-
-// The logo's button. The toolkit reports pointer motion only after the other
-// events read with it, so a press that leaves the button and is released in
-// the same burst (a quick flick) still finds the button pressed and would
-// open the link. The release is judged by where the pointer is at that moment.
+// The logo's button; its click runs cb_logo (ui/callbacks.cpp). The toolkit
+// reports pointer motion only after the other events read with it, so a press
+// that leaves the button and is released in the same burst (a quick flick)
+// still finds the button pressed and would open the link. The release is
+// judged by where the pointer is at that moment.
 class LogoButton : public Fl_Button {
 public:
     LogoButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
@@ -38,6 +34,18 @@ public:
 
     MultiplierInput(int x, int y, int w, int h, const char* label);
     int handle(int event) override;
+};
+
+// A result field. The toolkit marks the insertion point of a focused read-only
+// field with a '^' on the bottom rows of the text's line, where it touches the
+// digit beside it. This field draws its caret under the baseline instead, in
+// the gap below the digits; a selection is drawn as the toolkit draws it.
+class ResultOutput : public Fl_Output {
+public:
+    ResultOutput(int x, int y, int w, int h, const char* label) : Fl_Output(x, y, w, h, label) {}
+
+protected:
+    void draw() override;
 };
 
 }  // namespace ui
