@@ -125,15 +125,7 @@ Digits expand(double mag) {
 // The quotient with exactly two decimals: first cut to 17 significant digits,
 // then to two decimals, each cut raising the last kept digit when the next is
 // 5 or more. Exact halves therefore go up (3.125 -> 3.13), unlike printf.
-void append_fixed(std::string& out, double quotient) {
-    if (std::signbit(quotient)) out += '-';
-    const double mag = std::fabs(quotient);
-    // Below this nothing can reach the third decimal, even after a carry.
-    if (mag < 0.0009) {
-        out += "0.00";
-        return;
-    }
-    Digits d = expand(mag);
+void append_rounded(std::string& out, Digits d) {
     int first = 0;
     while (d.at(first) == 0) ++first;
     d.round_at(first + kept_digits);
@@ -148,10 +140,22 @@ void append_fixed(std::string& out, double quotient) {
     out.append(text, static_cast<std::size_t>(n));
 }
 
+void append_fixed(std::string& out, double quotient) {
+    if (std::signbit(quotient)) out += '-';
+    const double mag = std::fabs(quotient);
+    // Below this nothing can reach the third decimal, even after a carry.
+    if (mag < 0.0009) {
+        out += "0.00";
+        return;
+    }
+    append_rounded(out, expand(mag));
+}
+
+constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
+
 }  // namespace
 
 std::string format_quantity(float quantity, Units units) {
-    static constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
     const UnitSystem system = unit_system(units);
     const double value = quantity;
 
@@ -173,6 +177,59 @@ std::string format_quantity(float quantity, Units units) {
         text += value < 0 ? "-inf" : "inf";
     } else {
         append_fixed(text, step < 0 ? value : ieee::divide(value, power[step]));
+    }
+    text += ' ';
+    if (step >= 0) text += prefixes[step];
+    text += system.word;
+    return text;
+}
+
+// The quotient's digits down to the 21st decimal, which reach past the 18th significant
+// digit of any quotient from 0.0009 up: floor(q x 10^21), where q = m x 2^e / base^step
+// is m x 5^(21 - 3 step) x 2^(e + 21 - 3 step) for base 1000 and m x 5^21 x 2^(e + 21 - 10 step)
+// for 1024: no division but by a power of two.
+std::string format_exact_quantity(const BigUnsigned& mantissa, std::int64_t exponent2, Units units) {
+    constexpr int decimals = 21;
+    const UnitSystem system = unit_system(units);
+    const bool binary = system.base == 1024.0;
+    // m x 2^e > base^n, exactly: m x 2^e against 5^(3n) x 2^(3n), or 2^(10n).
+    const auto exceeds = [&](int n) {
+        BigUnsigned left = mantissa;
+        BigUnsigned right(1);
+        std::int64_t shift = exponent2;
+        if (binary) {
+            shift -= 10 * n;
+        } else {
+            right.multiply_pow5(static_cast<unsigned>(3 * n));
+            shift -= 3 * n;
+        }
+        if (shift >= 0) left.shift_left(static_cast<unsigned>(shift));
+        else right.shift_left(static_cast<unsigned>(-shift));
+        return right < left;
+    };
+    int step = 5;
+    while (step >= 0 && !exceeds(step + 1)) --step;
+    const int steps = step < 0 ? 0 : step + 1;
+
+    BigUnsigned scaled = mantissa;
+    scaled.multiply_pow5(static_cast<unsigned>(binary ? decimals : decimals - 3 * steps));
+    const std::int64_t shift = exponent2 + decimals - (binary ? 10 * steps : 3 * steps);
+    if (shift >= 0) scaled.shift_left(static_cast<unsigned>(shift));
+    else scaled.shift_right(static_cast<unsigned>(-shift));
+
+    std::string text;
+    if (scaled < BigUnsigned(900000000000000000u)) {  // below 0.0009, as for a float
+        text = "0.00";
+    } else {
+        const std::string digits = scaled.to_decimal();
+        Digits d;
+        const int length = static_cast<int>(digits.size());
+        const int zeros = length > decimals ? 0 : decimals + 1 - length;
+        d.count = zeros + length;
+        d.integer_digits = d.count - decimals;
+        for (int i = 0; i < zeros; ++i) d.digit[i] = 0;
+        for (int i = 0; i < length; ++i) d.digit[zeros + i] = static_cast<char>(digits[static_cast<std::size_t>(i)] - '0');
+        append_rounded(text, d);
     }
     text += ' ';
     if (step >= 0) text += prefixes[step];

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,79 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
         fields.insert(fields.end(), {no_answer(a), ""});
 }
 
+// A plan's amount, count or time as its line shows it, or why it has none.
+std::string amount_text(const calc::PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
+std::string count_text(const calc::PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
+std::string time_text(const calc::PlanTime& t) { return t.seconds ? calc::fit_text(*t.seconds) : "no answer: " + t.why; }
+
+std::string counted(std::uint32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The plan's lines, after the three and Fits:, in the same style.
+std::string plan_lines(const Request& r, const calc::Plan& p) {
+    std::string out;
+    const calc::PlanInputs& in = r.plan;
+    if (p.per_day) out += "Per day:       " + amount_text(*p.per_day) + heading(" for", counted(*in.cameras, "camera", "cameras")) + "\n";
+    if (p.shoot) out += "Shoot:         " + amount_text(*p.shoot) + heading(" for", counted(*in.days, "day", "days")) + "\n";
+    if (p.kept) out += "Kept:          " + amount_text(*p.kept) + heading(" in", counted(*in.copies, "copy", "copies")) + "\n";
+    if (p.cards) {
+        out += "Cards:         " + count_text(*p.cards);
+        if (p.cards->why.empty()) out += heading(" of", r.card_text) + " a camera a day";
+        out += "; one holds " + (p.card_time.seconds && *p.card_time.seconds > 0 ? calc::fit_text(*p.card_time.seconds)
+                                                                                  : p.card_time.why) + "\n";
+    }
+    if (p.offload_once) {
+        out += "Offload:       " + time_text(*p.offload_once) + " a day";
+        if (p.offload_all) out += "; " + time_text(*p.offload_all) + heading(" for", counted(*in.copies, "copy", "copies"));
+        out += "\n";
+    }
+    if (p.days_fit) {
+        out += "Days that fit: " + count_text(*p.days_fit);
+        if (p.days_fit->count == "0") out += " (the capacity holds less than one shoot day)";
+        out += "\n";
+    }
+    return out;
+}
+
+void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, const char* key,
+                const calc::PlanAmount& a) {
+    head.insert(head.end(), {key, std::string(key) + "_bytes"});
+    row.insert(row.end(), {amount_text(a), a.bytes});
+}
+
+void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
+    head.insert(head.end(), {key, std::string(key) + "_seconds"});
+    if (t.seconds) row.insert(row.end(), {calc::duration_text(*t.seconds), std::to_string(*t.seconds)});
+    else row.insert(row.end(), {"no answer: " + t.why, ""});
+}
+
+// The plan's inputs as read and its figures, each a text and its exact value.
+void add_plan_fields(std::vector<std::string>& head, std::vector<std::string>& row, const Request& r,
+                     const calc::Plan& p) {
+    const calc::PlanInputs& in = r.plan;
+    const auto add = [&](std::initializer_list<std::string> keys, std::initializer_list<std::string> fields) {
+        head.insert(head.end(), keys);
+        row.insert(row.end(), fields);
+    };
+    if (in.cameras) add({"cameras"}, {std::to_string(*in.cameras)});
+    if (in.days) add({"days"}, {std::to_string(*in.days)});
+    if (in.copies) add({"copies"}, {std::to_string(*in.copies)});
+    if (in.card) add({"card", "card_bytes"}, {r.card_text, calc::capacity_decimal(*in.card)});
+    if (in.offload) add({"offload", "offload_bytes_per_second"}, {r.offload_text, calc::capacity_decimal(*in.offload)});
+    add_amount(head, row, "camera_day", p.camera_day);
+    if (p.per_day) add_amount(head, row, "per_day", *p.per_day);
+    if (p.shoot) add_amount(head, row, "shoot", *p.shoot);
+    if (p.kept) add_amount(head, row, "kept", *p.kept);
+    if (p.cards) {
+        add({"cards"}, {count_text(*p.cards)});
+        add_time(head, row, "card_holds", p.card_time);
+    }
+    if (p.offload_once) add_time(head, row, "offload_once", *p.offload_once);
+    if (p.offload_all) add_time(head, row, "offload_every_copy", *p.offload_all);
+    if (p.days_fit) add({"days_fit"}, {count_text(*p.days_fit)});
+}
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -130,6 +205,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
+        if (a.plan) out += plan_lines(r, *a.plan);
         if (r.codec && !calc::codec_at(r.codec->codec).exact) out += estimate_line(calc::codec_at(r.codec->codec));
         return out;
     }
@@ -149,6 +225,7 @@ std::string render_answer(const Request& r, const Answer& a) {
             row.insert(row.end(), {codec.name, frame_bytes(r.codec->figure), calc::codec_figure_word(codec),
                                    calc::codec_basis(codec)});
         }
+        if (a.plan) add_plan_fields(head, row, r, *a.plan);
         return csv_line(head) + csv_line(row);
     }
     case Format::json: break;
@@ -298,7 +375,7 @@ std::string help_text() {
     std::vector<std::string> forms;
     std::size_t column = 0;
     for (const KnownOption& entry : known_options()) {
-        std::string form = std::string(entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
+        std::string form = std::string(!entry.field && entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
         if (entry.arg == Arg::required) form += std::string(" ") + entry.value_name;
         if (entry.arg == Arg::optional) form += std::string(" [") + entry.value_name + "]";
         column = std::max(column, form.size() + 2);

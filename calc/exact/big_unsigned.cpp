@@ -102,6 +102,19 @@ BigUnsigned& BigUnsigned::subtract(const BigUnsigned& subtrahend) {
     return *this;
 }
 
+BigUnsigned& BigUnsigned::shift_right(unsigned bits) {
+    const std::size_t whole = std::min<std::size_t>(bits / 32, limbs_.size());
+    limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+    const unsigned small = bits % 32;
+    if (small != 0 && !limbs_.empty()) {
+        for (std::size_t i = 0; i + 1 < limbs_.size(); ++i)
+            limbs_[i] = (limbs_[i] >> small) | (limbs_[i + 1] << (32 - small));
+        limbs_.back() >>= small;
+        trim();
+    }
+    return *this;
+}
+
 BigUnsigned& BigUnsigned::shift_left(unsigned bits) {
     if (limbs_.empty()) return *this;
     const unsigned small = bits % 32;
@@ -166,6 +179,28 @@ int compare(const BigUnsigned& a, const BigUnsigned& b) {
     for (std::size_t i = a.limbs_.size(); i-- > 0;)
         if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
     return 0;
+}
+
+BigUnsigned quotient(BigUnsigned a, const BigUnsigned& b, bool& remainder) {
+    BigUnsigned q;
+    if (a < b) {
+        remainder = !a.is_zero();
+        return q;
+    }
+    // Long division, one bit of the quotient at a time: quotients here are short.
+    unsigned shift = a.bit_length() - b.bit_length();
+    BigUnsigned d = b;
+    d.shift_left(shift);
+    for (unsigned i = 0; i <= shift; ++i) {
+        q.shift_left(1);
+        if (d <= a) {
+            a.subtract(d);
+            q.add(1u);
+        }
+        d.shift_right(1);
+    }
+    remainder = !a.is_zero();
+    return q;
 }
 
 }  // namespace calc

@@ -31,6 +31,8 @@ public:
     // Requires *this >= subtrahend.
     BigUnsigned& subtract(const BigUnsigned& subtrahend);
     BigUnsigned& shift_left(unsigned bits);
+    // Divides by 2^bits, rounding down.
+    BigUnsigned& shift_right(unsigned bits);
     BigUnsigned& multiply_pow5(unsigned exponent);
     BigUnsigned& multiply_pow10(unsigned exponent) { return multiply_pow5(exponent).shift_left(exponent); }
     // Divides in place; returns the remainder.
@@ -48,5 +50,14 @@ private:
     void trim();
     std::vector<std::uint32_t> limbs_;  // no most significant zero limbs
 };
+
+// numerator / denominator, exactly.
+struct Fraction {
+    BigUnsigned numerator;
+    BigUnsigned denominator;
+};
+
+// a / b rounded down, b more than 0; `remainder` tells whether it was exact.
+BigUnsigned quotient(BigUnsigned a, const BigUnsigned& b, bool& remainder);
 
 }  // namespace calc
