@@ -116,7 +116,7 @@ Plan make_plan(float video_rate, float audio_rate, double seconds, float multipl
     if (!why.empty()) {
         const std::string no_value = "no value: " + why;
         const PlanAmount none{{}, {}, no_value};
-        plan.camera_day = none;
+        plan.camera_day = plan.kept_total = none;
         if (inputs.cameras) plan.per_day = none;
         if (inputs.days) plan.shoot = none;
         if (inputs.copies) plan.kept = none;
@@ -137,7 +137,8 @@ Plan make_plan(float video_rate, float audio_rate, double seconds, float multipl
     plan.camera_day = amount(day, units);
     if (inputs.cameras) plan.per_day = amount(per_day, units);
     if (inputs.days) plan.shoot = amount(times(per_day, days), units);
-    if (inputs.copies) plan.kept = amount(times(per_day_kept, days), units);
+    plan.kept_total = amount(times(per_day_kept, days), units);
+    if (inputs.copies) plan.kept = plan.kept_total;
 
     if (inputs.card) {
         if (within_exact_range(day)) plan.cards = PlanCount{ceiling(over(day, *inputs.card)).to_decimal(), {}};

@@ -51,6 +51,7 @@ struct Plan {
     std::optional<PlanAmount> per_day;     // all cameras
     std::optional<PlanAmount> shoot;       // all days
     std::optional<PlanAmount> kept;        // the whole shoot, every copy
+    PlanAmount kept_total;                 // the same, the counts not given being 1: a table's column
     std::optional<PlanCount> cards;        // the least number of cards that hold one camera's day
     PlanTime card_time;                    // with cards: the longest time one card holds, as --fit counts
     std::optional<PlanTime> offload_once;  // one day of every camera, copied once

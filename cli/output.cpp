@@ -197,6 +197,37 @@ void add_plan_fields(std::vector<std::string>& head, std::vector<std::string>& r
     if (p.days_fit) add({"days_fit"}, {count_text(*p.days_fit)});
 }
 
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// A table's plan columns: the kept total of every camera, day and copy, and with a card the cards a camera
+// fills a day. In text one cell each; in CSV a text and its exact value.
+std::vector<std::string> plan_headings(const Request& r) {
+    std::vector<std::string> out;
+    if (!r.planned) return out;
+    out.push_back("Kept");
+    if (r.plan.card) out.push_back(heading("Cards of", r.card_text));
+    return out;
+}
+std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
+    std::vector<std::string> out;
+    if (!a.plan) return out;
+    out.push_back(amount_text(a.plan->kept_total));
+    if (r.plan.card) out.push_back(count_text(*a.plan->cards));
+    return out;
+}
+void add_plan_columns(std::vector<std::string>& head, const Request& r) {
+    if (!r.planned) return;
+    head.insert(head.end(), {"kept", "kept_bytes"});
+    if (r.plan.card) head.push_back("cards");
+}
+void add_plan_column_fields(std::vector<std::string>& fields, const Request& r, const Answer& a) {
+    if (!a.plan) return;
+    fields.insert(fields.end(), {amount_text(a.plan->kept_total), a.plan->kept_total.bytes});
+    if (r.plan.card) fields.push_back(count_text(*a.plan->cards));
+}
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -240,9 +271,11 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Preset", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        append(cells.back(), plan_headings(r));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
+            append(cells.back(), plan_cells(r, row.answer));
         }
         return aligned(cells);
     }
@@ -250,6 +283,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
                                       "storage_total_value"};
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const TableRow& row : rows) {
             std::vector<std::string> fields{row.preset_label, row.answer.texts.video_rate,
@@ -257,6 +291,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -273,12 +308,14 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Codec", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        append(cells.back(), plan_headings(r));
         cells.back().push_back("Figure");
         std::string notes;
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
+            append(cells.back(), plan_cells(r, row.answer));
             cells.back().push_back(calc::codec_figure_word(codec));
             if (!codec.exact) notes += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
         }
@@ -288,6 +325,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         std::vector<std::string> head{"codec",      "family",     "frame_bytes",      "figure",       "basis",
                                       "video_rate", "video_rate_value", "storage_total", "storage_total_value"};
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
@@ -301,6 +339,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;

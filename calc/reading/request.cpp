@@ -293,6 +293,12 @@ std::optional<RequestError> read_plan(const RequestTexts& texts, Request& r) {
         r.planned = true;
     }
     if (texts.given(Field::card)) {
+        // A bare number would be bytes: for a card that is a slip ("64" for 64GB), so the unit is asked for.
+        const std::string_view typed = trimmed(texts.text(Field::card));
+        if (!typed.empty() && is_digit(typed.back()) && texts.text(Field::card).size() <= longest_value)
+            return unreadable(Field::card, "card " + quoted(texts.text(Field::card)) +
+                                               ": give its unit, such as 64GB, 1TB or 512GiB (a bare number "
+                                               "would be bytes: write B for that)");
         Reading<Capacity> card = read_capacity(texts.text(Field::card), "card");
         if (!card.value) return unreadable(Field::card, card.error);
         r.plan.card = std::move(*card.value);

@@ -134,6 +134,7 @@ void write_plan(JsonWriter& json, const Plan& p) {
     if (p.per_day) write_amount(json, "per_day", *p.per_day);
     if (p.shoot) write_amount(json, "shoot", *p.shoot);
     if (p.kept) write_amount(json, "kept", *p.kept);
+    write_amount(json, "kept_total", p.kept_total);
     if (p.cards) {
         write_count(json, "cards", *p.cards);
         write_time(json, "card_holds", p.card_time);
