@@ -16,7 +16,13 @@ struct Dyadic {
     std::int64_t exponent = 0;
 };
 
-Dyadic dyadic(const BinaryValue& b) { return {BigUnsigned(b.mantissa), b.exponent}; }
+// Odd mantissas: whole numbers then have no negative exponent, and most divisions stay in 64 bits.
+Dyadic dyadic(const BinaryValue& b) {
+    std::uint64_t mantissa = b.mantissa;
+    std::int64_t exponent = b.exponent;
+    for (; mantissa != 0 && (mantissa & 1u) == 0; mantissa >>= 1) ++exponent;
+    return {BigUnsigned(mantissa), exponent};
+}
 
 Dyadic times(Dyadic a, const Dyadic& b) {
     a.mantissa.multiply(b.mantissa);
@@ -63,9 +69,14 @@ std::string decimal_of(const Dyadic& d) {
 constexpr const char* beyond_range = "beyond the exact range: 2^128 bytes or more";
 
 PlanAmount amount(const Dyadic& bytes, Units units) {
-    if (!within_exact_range(bytes)) return {{}, {}, beyond_range};
+    if (!within_exact_range(bytes)) return {{}, {}, 0, beyond_range};
     return {format_exact_quantity(bytes.mantissa, units == Units::bits ? bytes.exponent + 3 : bytes.exponent, units),
-            decimal_of(bytes), {}};
+            bytes.mantissa, bytes.exponent, {}};
+}
+
+// A whole count as a decimal: most are small.
+std::string count_decimal(const BigUnsigned& n) {
+    return n.bit_length() <= 64 ? std::to_string(n.bits_from(0)) : n.to_decimal();
 }
 
 // a x 2^e / (numerator / denominator) as whole numbers to divide: a x 2^e x denominator / numerator.
@@ -102,6 +113,10 @@ PlanTime offload_time(const Dyadic& bytes, const Fraction& speed) {
 
 }  // namespace
 
+std::string plan_bytes(const PlanAmount& amount) {
+    return amount.why.empty() ? decimal_of({amount.mantissa, amount.exponent}) : std::string();
+}
+
 Plan make_plan(float video_rate, float audio_rate, double seconds, float multiplier, Units units,
                const PlanInputs& inputs, const std::optional<Fraction>& capacity) {
     Plan plan;
@@ -115,7 +130,7 @@ Plan make_plan(float video_rate, float audio_rate, double seconds, float multipl
     const std::uint32_t copies = inputs.copies.value_or(1);
     if (!why.empty()) {
         const std::string no_value = "no value: " + why;
-        const PlanAmount none{{}, {}, no_value};
+        const PlanAmount none{{}, {}, 0, no_value};
         plan.camera_day = plan.kept_total = none;
         if (inputs.cameras) plan.per_day = none;
         if (inputs.days) plan.shoot = none;
@@ -141,7 +156,7 @@ Plan make_plan(float video_rate, float audio_rate, double seconds, float multipl
     if (inputs.copies) plan.kept = plan.kept_total;
 
     if (inputs.card) {
-        if (within_exact_range(day)) plan.cards = PlanCount{ceiling(over(day, *inputs.card)).to_decimal(), {}};
+        if (within_exact_range(day)) plan.cards = PlanCount{count_decimal(ceiling(over(day, *inputs.card))), {}};
         else plan.cards = PlanCount{{}, beyond_range};
     }
     if (inputs.offload) {
@@ -158,7 +173,7 @@ Plan make_plan(float video_rate, float audio_rate, double seconds, float multipl
             if (per_day_kept.exponent >= 0) d.divisor.shift_left(static_cast<unsigned>(per_day_kept.exponent));
             else d.dividend.shift_left(static_cast<unsigned>(-per_day_kept.exponent));
             bool remainder = false;
-            plan.days_fit = PlanCount{quotient(d.dividend, d.divisor, remainder).to_decimal(), {}};
+            plan.days_fit = PlanCount{count_decimal(quotient(d.dividend, d.divisor, remainder)), {}};
         }
     }
     return plan;

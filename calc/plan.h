@@ -24,12 +24,16 @@ inline constexpr std::uint32_t most_days = 10000;
 inline constexpr std::uint32_t most_copies = 100;
 
 // An amount of storage: its text in the display units, by the two-stage rule, and its exact
-// number of bytes as a decimal; or, without a value, why (then both are empty).
+// number of bytes, mantissa x 2^exponent; or, without a value, why (then the text is empty).
 struct PlanAmount {
     std::string text;
-    std::string bytes;
+    BigUnsigned mantissa;
+    std::int64_t exponent = 0;
     std::string why;
 };
+
+// The exact number of bytes as a decimal, as JSON writes a number: "3940945920000", "0.5".
+std::string plan_bytes(const PlanAmount& amount);
 
 // A whole count (cards, days) as a decimal, or why it has none.
 struct PlanCount {

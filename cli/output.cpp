@@ -153,7 +153,8 @@ std::string plan_lines(const Request& r, const calc::Plan& p) {
     }
     if (p.days_fit) {
         out += "Days that fit: " + count_text(*p.days_fit);
-        if (p.days_fit->count == "0") out += " (the capacity holds less than one shoot day)";
+        if (p.days_fit->why.empty()) out += heading(" in", r.capacity_text);
+        if (p.days_fit->count == "0") out += " (it holds less than one shoot day)";
         out += "\n";
     }
     return out;
@@ -162,7 +163,7 @@ std::string plan_lines(const Request& r, const calc::Plan& p) {
 void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, const char* key,
                 const calc::PlanAmount& a) {
     head.insert(head.end(), {key, std::string(key) + "_bytes"});
-    row.insert(row.end(), {amount_text(a), a.bytes});
+    row.insert(row.end(), {amount_text(a), calc::plan_bytes(a)});
 }
 
 void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
@@ -224,7 +225,7 @@ void add_plan_columns(std::vector<std::string>& head, const Request& r) {
 }
 void add_plan_column_fields(std::vector<std::string>& fields, const Request& r, const Answer& a) {
     if (!a.plan) return;
-    fields.insert(fields.end(), {amount_text(a.plan->kept_total), a.plan->kept_total.bytes});
+    fields.insert(fields.end(), {amount_text(a.plan->kept_total), calc::plan_bytes(a.plan->kept_total)});
     if (r.plan.card) fields.push_back(count_text(*a.plan->cards));
 }
 
@@ -434,6 +435,11 @@ std::string help_text() {
         "names a recording format (\"DNxHR HQX\", \"AVC-Intra 100\", \"ProRes 422 HQ\") that\n"
         "writes a known number of bytes per frame at the frame size and rate; ProRes\n"
         "figures are estimates and say so. --list codecs prints the catalogue.\n"
+        "\n"
+        "A plan counts the whole shoot from one camera's day (the time): --cameras,\n"
+        "--days and --copies multiply it, --card counts the cards a camera fills a day,\n"
+        "--offload the time to copy a day, and with --fit the days that fit. Its figures\n"
+        "are exact, and follow the three lines (and Fits:).\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

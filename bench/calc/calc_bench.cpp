@@ -1,15 +1,19 @@
-// Per-call cost of the result texts, of reading the multiplier, and of a codec's lookup and rate.
+// Per-call cost of the result texts, of reading the multiplier, of a codec's lookup and rate, and of a plan.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc/codecs.h"
 #include "calc/format.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
 #include "calc/reading/codecs.h"
+#include "calc/reading/request.h"
+#include "calc/plan.h"
 #include "calc/units.h"
 
 namespace {
@@ -78,5 +82,52 @@ BENCHMARK_CAPTURE(codec_rate, avc_intra_100_1080p2997, std::string("avc-intra 10
                   29.97f);
 BENCHMARK_CAPTURE(codec_rate, prores_422_hq_alias, std::string("ProRes HQ"), calc::Raster{1920, 1080}, 23.976f);
 BENCHMARK_CAPTURE(codec_rate, v216_last_name, std::string("v216"), calc::Raster{720, 576}, 25.0f);
+
+// One calculation from its read request, without a plan and with the whole plan of the same day
+// (three cameras, ten days, three copies, a card, an offload and a capacity): their difference is
+// what a plan adds. Goal: under 1 microsecond.
+calc::Request request_of(std::initializer_list<std::pair<calc::Field, const char*>> texts) {
+    calc::RequestTexts given;
+    for (const auto& [field, text] : texts) given.set(field, text);
+    return *calc::read_request(given).value;
+}
+
+void calculation(benchmark::State& state, calc::Request request) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(request.multiplier);
+        calc::Answered<calc::Answer> answer = calc::answer(request);
+        benchmark::DoNotOptimize(answer.value->texts.storage_total.data());
+    }
+}
+using F = calc::Field;
+BENCHMARK_CAPTURE(calculation, without_plan,
+                  request_of({{F::codec, "DNxHR HQX"}, {F::frame_size, "3840x2160"}, {F::frame_rate, "25"},
+                              {F::duration, "4h"}, {F::fit, "40TB"}}));
+BENCHMARK_CAPTURE(calculation, with_plan,
+                  request_of({{F::codec, "DNxHR HQX"}, {F::frame_size, "3840x2160"}, {F::frame_rate, "25"},
+                              {F::duration, "4h"}, {F::fit, "40TB"}, {F::cameras, "3"}, {F::days, "10"},
+                              {F::copies, "3"}, {F::card, "1TB"}, {F::offload, "800MB/s"}}));
+BENCHMARK_CAPTURE(calculation, with_plan_binary_multiplier,
+                  request_of({{F::codec, "DNxHR HQX"}, {F::frame_size, "3840x2160"}, {F::frame_rate, "25"},
+                              {F::duration, "4h"}, {F::fit, "40TB"}, {F::multiplier, "0.1"}, {F::units, "binary"},
+                              {F::cameras, "3"}, {F::days, "10"}, {F::copies, "3"}, {F::card, "1TB"},
+                              {F::offload, "800MB/s"}}));
+
+void plan_alone(benchmark::State& state, int which) {
+    const calc::Request r = request_of({{F::codec, "DNxHR HQX"}, {F::frame_size, "3840x2160"}, {F::frame_rate, "25"},
+                              {F::duration, "4h"}, {F::fit, "40TB"}, {F::cameras, "3"}, {F::days, "10"},
+                              {F::copies, "3"}, {F::card, "1TB"}, {F::offload, "800MB/s"}});
+    for (auto _ : state) {
+        if (which == 0) {
+            calc::Plan p = calc::make_plan(91033600.0f, 192000.0f, 14400.0, 1.0f, calc::Units::decimal_bytes, r.plan, r.capacity);
+            benchmark::DoNotOptimize(p.kept_total.text.data());
+        } else {
+            auto f = calc::fit_seconds(91033600.0f, 192000.0f, 1.0f, *r.plan.card);
+            benchmark::DoNotOptimize(f.value);
+        }
+    }
+}
+BENCHMARK_CAPTURE(plan_alone, make_plan, 0);
+BENCHMARK_CAPTURE(plan_alone, card_fit, 1);
 
 }  // namespace

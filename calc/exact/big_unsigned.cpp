@@ -182,6 +182,12 @@ int compare(const BigUnsigned& a, const BigUnsigned& b) {
 }
 
 BigUnsigned quotient(BigUnsigned a, const BigUnsigned& b, bool& remainder) {
+    if (a.bit_length() <= 64 && b.bit_length() <= 64) {
+        const std::uint64_t x = a.bits_from(0);
+        const std::uint64_t y = b.bits_from(0);
+        remainder = x % y != 0;
+        return BigUnsigned(x / y);
+    }
     BigUnsigned q;
     if (a < b) {
         remainder = !a.is_zero();

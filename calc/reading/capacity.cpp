@@ -67,6 +67,16 @@ bool within(float total, const Capacity& capacity) {
 // Seconds up to 2^53 are exact as doubles: the search stays below that.
 constexpr std::uint64_t most_seconds = std::uint64_t{1} << 53;
 
+// The capacity's bytes as a double, roughly: its leading 64 bits over the denominator's.
+double approximately(const Capacity& capacity) {
+    const auto leading = [](const BigUnsigned& n) {
+        const unsigned length = n.bit_length();
+        const unsigned from = length > 64 ? length - 64 : 0;
+        return std::ldexp(static_cast<double>(n.bits_from(from)), static_cast<int>(from));
+    };
+    return leading(capacity.numerator) / leading(capacity.denominator);
+}
+
 Reading<std::uint64_t> fit_failure(const std::string& why) {
     Reading<std::uint64_t> r;
     r.error = why;
@@ -121,13 +131,31 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
         return fit_failure("at least " + std::to_string(most_seconds) +
                            " seconds fit, the longest duration that is counted exactly");
 
-    // fits(low) and not fits(high); the total only grows with the seconds.
+    // fits(low) and not fits(high); the total only grows with the seconds, so any search of the
+    // boundary finds the same. It starts at the seconds that doubles estimate and gallops from
+    // there, which takes a few steps where a search from 1 takes twice the bits of the answer.
+    const double per_second = (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) *
+                              static_cast<double>(multiplier);
+    const double estimate = approximately(capacity) / per_second;
+    std::uint64_t start = 0;
+    if (estimate >= 1 && estimate < static_cast<double>(most_seconds)) start = static_cast<std::uint64_t>(estimate);
     std::uint64_t low = 0;
-    std::uint64_t high = 1;
-    while (fits(high)) {
-        low = high;
-        high *= 2;
-        if (high > most_seconds) high = most_seconds;
+    std::uint64_t high = most_seconds;
+    std::uint64_t step = 1;
+    if (fits(start)) {
+        low = start;
+        while (low + step < most_seconds && fits(low + step)) {
+            low += step;
+            step *= 2;
+        }
+        high = low + step < most_seconds ? low + step : most_seconds;
+    } else {
+        high = start;
+        while (step < high && !fits(high - step)) {
+            high -= step;
+            step *= 2;
+        }
+        low = step < high ? high - step : 0;
     }
     while (high - low > 1) {
         const std::uint64_t middle = low + (high - low) / 2;

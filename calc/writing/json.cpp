@@ -97,7 +97,7 @@ void write_amount(JsonWriter& json, const char* key, const PlanAmount& a) {
     json.open(key, '{');
     if (a.why.empty()) {
         json.string("text", a.text);
-        json.raw("bytes", a.bytes);
+        json.raw("bytes", plan_bytes(a));
     } else {
         json.raw("text", "null");
         json.raw("bytes", "null");

@@ -49,10 +49,10 @@ TEST(Plan, CountsEveryCameraDayAndCopyInEachUnit) {
         const calc::Plan p = plan_of(day_of_3_6_gb(
             {{Field::cameras, "3"}, {Field::days, "10"}, {Field::copies, "2"}, {Field::units, c.units}}));
         ASSERT_TRUE(p.per_day && p.shoot && p.kept);
-        EXPECT_EQ(p.camera_day.bytes, "3600000000");
-        EXPECT_EQ(p.per_day->bytes, "10800000000");
-        EXPECT_EQ(p.shoot->bytes, "108000000000");
-        EXPECT_EQ(p.kept->bytes, "216000000000");
+        EXPECT_EQ(calc::plan_bytes(p.camera_day), "3600000000");
+        EXPECT_EQ(calc::plan_bytes(*p.per_day), "10800000000");
+        EXPECT_EQ(calc::plan_bytes(*p.shoot), "108000000000");
+        EXPECT_EQ(calc::plan_bytes(*p.kept), "216000000000");
         EXPECT_EQ(p.per_day->text, c.per_day);
         EXPECT_EQ(p.shoot->text, c.shoot);
         EXPECT_EQ(p.kept->text, c.kept);
@@ -62,10 +62,10 @@ TEST(Plan, CountsEveryCameraDayAndCopyInEachUnit) {
 TEST(Plan, MultipliesTheStoredMultiplierExactly) {
     // 0.1 is stored as 0.100000001490116119384765625; times 3600000000 bytes, times 1000 cameras.
     const calc::Plan p = plan_of(day_of_3_6_gb({{Field::multiplier, "0.1"}, {Field::cameras, "1000"}}));
-    EXPECT_EQ(p.camera_day.bytes, "360000005.36441802978515625");
+    EXPECT_EQ(calc::plan_bytes(p.camera_day), "360000005.36441802978515625");
     EXPECT_EQ(p.camera_day.text, "360.00 MBytes");
     ASSERT_TRUE(p.per_day);
-    EXPECT_EQ(p.per_day->bytes, "360000005364.41802978515625");
+    EXPECT_EQ(calc::plan_bytes(*p.per_day), "360000005364.41802978515625");
     EXPECT_EQ(p.per_day->text, "360.00 GBytes");
 }
 
