@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/exact/exact_number.h"
@@ -64,20 +65,7 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
     return out;
 }
 
-// A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
-std::string heading(std::string out, const std::string& typed) {
-    bool space = true;
-    for (const char c : typed) {
-        if (calc::is_space(c)) {
-            space = true;
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
+std::string heading(std::string words, const std::string& typed) { return calc::with_typed(std::move(words), typed); }
 
 std::string total_heading(const Request& r) {
     if (r.time.row < 0) return heading("Total for", r.time.free_text);
@@ -127,35 +115,14 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
 // A plan's amount, count or time as its line shows it, or why it has none.
 std::string amount_text(const calc::PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
 std::string count_text(const calc::PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
-std::string time_text(const calc::PlanTime& t) { return t.seconds ? calc::fit_text(*t.seconds) : "no answer: " + t.why; }
 
-std::string counted(std::uint32_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// The plan's lines, after the three and Fits:, in the same style.
-std::string plan_lines(const Request& r, const calc::Plan& p) {
+// The plan's lines, after the three and Fits:, in the same style: the title and its colon in 15 columns.
+std::string plan_text(const Request& r, const calc::Plan& p) {
     std::string out;
-    const calc::PlanInputs& in = r.plan;
-    if (p.per_day) out += "Per day:       " + amount_text(*p.per_day) + heading(" for", counted(*in.cameras, "camera", "cameras")) + "\n";
-    if (p.shoot) out += "Shoot:         " + amount_text(*p.shoot) + heading(" for", counted(*in.days, "day", "days")) + "\n";
-    if (p.kept) out += "Kept:          " + amount_text(*p.kept) + heading(" in", counted(*in.copies, "copy", "copies")) + "\n";
-    if (p.cards) {
-        out += "Cards:         " + count_text(*p.cards);
-        if (p.cards->why.empty()) out += heading(" of", r.card_text) + " a camera a day";
-        out += "; one holds " + (p.card_time.seconds && *p.card_time.seconds > 0 ? calc::fit_text(*p.card_time.seconds)
-                                                                                  : p.card_time.why) + "\n";
-    }
-    if (p.offload_once) {
-        out += "Offload:       " + time_text(*p.offload_once) + " a day";
-        if (p.offload_all) out += "; " + time_text(*p.offload_all) + heading(" for", counted(*in.copies, "copy", "copies"));
-        out += "\n";
-    }
-    if (p.days_fit) {
-        out += "Days that fit: " + count_text(*p.days_fit);
-        if (p.days_fit->why.empty()) out += heading(" in", r.capacity_text);
-        if (p.days_fit->count == "0") out += " (it holds less than one shoot day)";
-        out += "\n";
+    for (const calc::PlanLine& line : calc::plan_lines(r, p)) {
+        std::string title = std::string(line.title) + ":";
+        title.resize(std::max<std::size_t>(title.size() + 1, 15), ' ');
+        out += title + line.text + "\n";
     }
     return out;
 }
@@ -237,7 +204,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
-        if (a.plan) out += plan_lines(r, *a.plan);
+        if (a.plan) out += plan_text(r, *a.plan);
         if (r.codec && !calc::codec_at(r.codec->codec).exact) out += estimate_line(calc::codec_at(r.codec->codec));
         return out;
     }

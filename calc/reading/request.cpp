@@ -184,8 +184,7 @@ RequestError not_a_number(const Quantities& q, double seconds, float multiplier)
 }
 
 // The plan of one camera's day, its rates counted in bytes as for a capacity.
-Plan plan_for(const Request& request, const Inputs& inputs) {
-    const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
+Plan plan_for(const Request& request, const Inputs& inputs, const Quantities& bytes) {
     Plan plan = make_plan(bytes.video_rate, bytes.audio_rate, inputs.seconds, request.multiplier, request.units,
                           request.plan, request.capacity);
     if (request.plan.card) {
@@ -202,17 +201,20 @@ Plan plan_for(const Request& request, const Inputs& inputs) {
 // allows a time) the answer's no_fit.
 Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row) {
     Answered<Answer> out;
-    Answer a;
+    Answer& a = out.value.emplace();  // built in place: a plan is large to move
     a.quantities = compute_quantities(inputs, request.units, request.multiplier);
     if (std::isnan(a.quantities.video_rate) || std::isnan(a.quantities.audio_rate) ||
         std::isnan(a.quantities.storage_total)) {
         out.error = not_a_number(a.quantities, inputs.seconds, request.multiplier);
+        out.value.reset();
         return out;
     }
     a.texts = result_texts(a.quantities, request.units);
+    // Capacities and plans are bytes: the rates as counted in decimal bytes, whatever the display units.
+    const Quantities bytes = request.units == Units::decimal_bytes || !(request.capacity || request.planned)
+                                 ? a.quantities
+                                 : compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
     if (request.capacity) {
-        // Capacities are bytes: the rates as counted in decimal bytes, whatever the display units.
-        const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
         const Reading<std::uint64_t> fit =
             fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.capacity);
         if (fit.value) {
@@ -227,11 +229,11 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
             // Named as the option, or as the page's result.
             const std::string fits = request.wording == Wording::page ? "Fits" : option_name(Field::fit);
             out.error = {RequestError::Kind::no_answer, Field::fit, fits + ": " + why};
+            out.value.reset();
             return out;
         }
     }
-    if (request.planned) a.plan = plan_for(request, inputs);
-    out.value = std::move(a);
+    if (request.planned) a.plan = plan_for(request, inputs, bytes);
     return out;
 }
 
@@ -454,6 +456,58 @@ Answered<Request> read_request(const RequestTexts& texts) {
     if (auto e = read_plan(texts, r)) return fail(*e);
     out.value = std::move(r);
     return out;
+}
+
+std::string with_typed(std::string out, const std::string& typed) {
+    bool space = true;
+    for (const char c : typed) {
+        if (is_space(c)) {
+            space = true;
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+
+std::string amount_line(const PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
+std::string count_line(const PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
+std::string time_line(const PlanTime& t) { return t.seconds ? fit_text(*t.seconds) : "no answer: " + t.why; }
+std::string counted(std::uint32_t n, const char* one, const char* many) {
+    return " " + std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<PlanLine> plan_lines(const Request& r, const Plan& p) {
+    std::vector<PlanLine> lines;
+    const PlanInputs& in = r.plan;
+    if (p.per_day) lines.push_back({"per_day", "Per day", amount_line(*p.per_day) + " for" + counted(*in.cameras, "camera", "cameras")});
+    if (p.shoot) lines.push_back({"shoot", "Shoot", amount_line(*p.shoot) + " for" + counted(*in.days, "day", "days")});
+    if (p.kept) lines.push_back({"kept", "Kept", amount_line(*p.kept) + " in" + counted(*in.copies, "copy", "copies")});
+    if (p.cards) {
+        std::string text = count_line(*p.cards);
+        if (p.cards->why.empty()) text = with_typed(text + " of", r.card_text) + " a camera a day";
+        text += "; one holds " + (p.card_time.seconds && *p.card_time.seconds > 0 ? fit_text(*p.card_time.seconds)
+                                                                                   : p.card_time.why);
+        lines.push_back({"cards", "Cards", text});
+    }
+    if (p.offload_once) {
+        std::string text = time_line(*p.offload_once) + " a day";
+        if (p.offload_all) text += "; " + time_line(*p.offload_all) + " for" + counted(*in.copies, "copy", "copies");
+        lines.push_back({"offload", "Offload", text});
+    }
+    if (p.days_fit) {
+        std::string text = count_line(*p.days_fit);
+        if (p.days_fit->why.empty()) text = with_typed(text + " in", r.capacity_text);
+        if (p.days_fit->count == "0") text += " (it holds less than one shoot day)";
+        lines.push_back({"days_fit", "Days that fit", text});
+    }
+    return lines;
 }
 
 Answered<Answer> answer(const Request& request) {

@@ -181,6 +181,18 @@ struct Answer {
 // capacity without a longest time, have no answer.
 Answered<Answer> answer(const Request& request);
 
+// The plan's results as lines, in order, each where its inputs are given: its key (as JSON names
+// the figure), its title ("Per day") and its text ("3.94 TBytes for 3 cameras").
+struct PlanLine {
+    const char* key;
+    const char* title;
+    std::string text;
+};
+std::vector<PlanLine> plan_lines(const Request& request, const Plan& plan);
+
+// Words, then a text as typed, its white space (a tab, a line break) shown as single spaces: "Fits in 2 TB".
+std::string with_typed(std::string words, const std::string& typed);
+
 struct TableRow {
     int preset_row;
     const char* preset_label;

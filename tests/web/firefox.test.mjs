@@ -9,7 +9,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
   checkBoundedNotice, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead, checkMessagesReachEveryone, checkPageWording,
-  checkPasteTable,
+  checkPasteTable, checkPlans,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -87,6 +87,10 @@ test('a link reproduces its inputs; a value that does not read gets its message,
   }));
   assert.equal(s.message, outcome([`--frame-size=${payload}`]).message);
   assert.equal(s.injected, 0);
+});
+
+test('a plan from links and from its fields: each figure as brimlo-rate prints it, keys named as its options', async (t) => {
+  await checkPlans(await open(t), server.origin);
 });
 
 test('a link\'s value is read as brimlo-rate reads it, and its field shows the text read', async (t) => {
