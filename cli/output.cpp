@@ -112,9 +112,6 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
         fields.insert(fields.end(), {no_answer(a), ""});
 }
 
-// A plan's amount, count or time as its line shows it, or why it has none.
-std::string amount_text(const calc::PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
-std::string count_text(const calc::PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
 
 // The plan's lines, after the three and Fits:, in the same style: the title and its colon in 15 columns.
 std::string plan_text(const Request& r, const calc::Plan& p) {
@@ -130,7 +127,7 @@ std::string plan_text(const Request& r, const calc::Plan& p) {
 void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, const char* key,
                 const calc::PlanAmount& a) {
     head.insert(head.end(), {key, std::string(key) + "_bytes"});
-    row.insert(row.end(), {amount_text(a), calc::plan_bytes(a)});
+    row.insert(row.end(), {calc::figure_text(a), calc::plan_bytes(a)});
 }
 
 void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
@@ -157,12 +154,12 @@ void add_plan_fields(std::vector<std::string>& head, std::vector<std::string>& r
     if (p.shoot) add_amount(head, row, "shoot", *p.shoot);
     if (p.kept) add_amount(head, row, "kept", *p.kept);
     if (p.cards) {
-        add({"cards"}, {count_text(*p.cards)});
+        add({"cards"}, {calc::figure_text(*p.cards)});
         add_time(head, row, "card_holds", p.card_time);
     }
     if (p.offload_once) add_time(head, row, "offload_once", *p.offload_once);
     if (p.offload_all) add_time(head, row, "offload_every_copy", *p.offload_all);
-    if (p.days_fit) add({"days_fit"}, {count_text(*p.days_fit)});
+    if (p.days_fit) add({"days_fit"}, {calc::figure_text(*p.days_fit)});
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
@@ -181,8 +178,8 @@ std::vector<std::string> plan_headings(const Request& r) {
 std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
     std::vector<std::string> out;
     if (!a.plan) return out;
-    out.push_back(amount_text(a.plan->kept_total));
-    if (r.plan.card) out.push_back(count_text(*a.plan->cards));
+    out.push_back(calc::figure_text(a.plan->kept_total));
+    if (r.plan.card) out.push_back(calc::figure_text(*a.plan->cards));
     return out;
 }
 void add_plan_columns(std::vector<std::string>& head, const Request& r) {
@@ -192,8 +189,8 @@ void add_plan_columns(std::vector<std::string>& head, const Request& r) {
 }
 void add_plan_column_fields(std::vector<std::string>& fields, const Request& r, const Answer& a) {
     if (!a.plan) return;
-    fields.insert(fields.end(), {amount_text(a.plan->kept_total), calc::plan_bytes(a.plan->kept_total)});
-    if (r.plan.card) fields.push_back(count_text(*a.plan->cards));
+    fields.insert(fields.end(), {calc::figure_text(a.plan->kept_total), calc::plan_bytes(a.plan->kept_total)});
+    if (r.plan.card) fields.push_back(calc::figure_text(*a.plan->cards));
 }
 
 }  // namespace

@@ -472,11 +472,12 @@ std::string with_typed(std::string out, const std::string& typed) {
     return out;
 }
 
+std::string figure_text(const PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
+std::string figure_text(const PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
+std::string figure_text(const PlanTime& t) { return t.seconds ? fit_text(*t.seconds) : "no answer: " + t.why; }
+
 namespace {
 
-std::string amount_line(const PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
-std::string count_line(const PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
-std::string time_line(const PlanTime& t) { return t.seconds ? fit_text(*t.seconds) : "no answer: " + t.why; }
 std::string counted(std::uint32_t n, const char* one, const char* many) {
     return " " + std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -486,23 +487,23 @@ std::string counted(std::uint32_t n, const char* one, const char* many) {
 std::vector<PlanLine> plan_lines(const Request& r, const Plan& p) {
     std::vector<PlanLine> lines;
     const PlanInputs& in = r.plan;
-    if (p.per_day) lines.push_back({"per_day", "Per day", amount_line(*p.per_day) + " for" + counted(*in.cameras, "camera", "cameras")});
-    if (p.shoot) lines.push_back({"shoot", "Shoot", amount_line(*p.shoot) + " for" + counted(*in.days, "day", "days")});
-    if (p.kept) lines.push_back({"kept", "Kept", amount_line(*p.kept) + " in" + counted(*in.copies, "copy", "copies")});
+    if (p.per_day) lines.push_back({"per_day", "Per day", figure_text(*p.per_day) + " for" + counted(*in.cameras, "camera", "cameras")});
+    if (p.shoot) lines.push_back({"shoot", "Shoot", figure_text(*p.shoot) + " for" + counted(*in.days, "day", "days")});
+    if (p.kept) lines.push_back({"kept", "Kept", figure_text(*p.kept) + " in" + counted(*in.copies, "copy", "copies")});
     if (p.cards) {
-        std::string text = count_line(*p.cards);
+        std::string text = figure_text(*p.cards);
         if (p.cards->why.empty()) text = with_typed(text + " of", r.card_text) + " a camera a day";
         text += "; one holds " + (p.card_time.seconds && *p.card_time.seconds > 0 ? fit_text(*p.card_time.seconds)
                                                                                    : p.card_time.why);
         lines.push_back({"cards", "Cards", text});
     }
     if (p.offload_once) {
-        std::string text = time_line(*p.offload_once) + " a day";
-        if (p.offload_all) text += "; " + time_line(*p.offload_all) + " for" + counted(*in.copies, "copy", "copies");
+        std::string text = figure_text(*p.offload_once) + " a day";
+        if (p.offload_all) text += "; " + figure_text(*p.offload_all) + " for" + counted(*in.copies, "copy", "copies");
         lines.push_back({"offload", "Offload", text});
     }
     if (p.days_fit) {
-        std::string text = count_line(*p.days_fit);
+        std::string text = figure_text(*p.days_fit);
         if (p.days_fit->why.empty()) text = with_typed(text + " in", r.capacity_text);
         if (p.days_fit->count == "0") text += " (it holds less than one shoot day)";
         lines.push_back({"days_fit", "Days that fit", text});

@@ -190,6 +190,11 @@ struct PlanLine {
 };
 std::vector<PlanLine> plan_lines(const Request& request, const Plan& plan);
 
+// A figure's text, or "no answer: " and why it has none; a time as "Fits:" writes one.
+std::string figure_text(const PlanAmount& amount);
+std::string figure_text(const PlanCount& count);
+std::string figure_text(const PlanTime& time);
+
 // Words, then a text as typed, its white space (a tab, a line break) shown as single spaces: "Fits in 2 TB".
 std::string with_typed(std::string words, const std::string& typed);
 

@@ -203,6 +203,15 @@ def main():
     for args in CASES:
         for units in UNITS:
             failures += [f"{' '.join(args)} --units {units}: {f}" for f in check(args, units)]
+    # A table with a plan: each preset's kept total is its hour times the counts, its cards the hour over a card.
+    rows = list(csv.reader(io.StringIO(run(["--table", "--cameras", "2", "--copies", "3", "--card", "64GB",
+                                            "--format", "csv"])), strict=True))
+    audio = strict_json(run(["--format", "json"]))["audio_rate"]["value"]
+    for record in (dict(zip(rows[0], row)) for row in rows[1:]):
+        day = (Fraction(record["video_rate_value"]) + audio) * 3600
+        want = [two_stage(day * 6, "decimal"), decimal(day * 6), str(math.ceil(day / BYTES["64GB"]))]
+        if [record["kept"], record["kept_bytes"], record["cards"]] != want:
+            failures.append(f"table row {record['preset']}: {record} != {want}")
     # Without a plan option the output is what it was: no plan lines, members or columns.
     plain = ["--preset", "HDV 1080i", "--fit", "256GB"]
     if "plan" in strict_json(run(plain + ["--format", "json"])) or len(run(plain).split("\n")) != 5:
