@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -112,7 +111,6 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
         fields.insert(fields.end(), {no_answer(a), ""});
 }
 
-
 // The plan's lines, after the three and Fits:, in the same style: the title and its colon in 15 columns.
 std::string plan_text(const Request& r, const calc::Plan& p) {
     std::string out;
@@ -133,7 +131,7 @@ void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, c
 void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
     head.insert(head.end(), {key, std::string(key) + "_seconds"});
     if (t.seconds) row.insert(row.end(), {calc::duration_text(*t.seconds), std::to_string(*t.seconds)});
-    else row.insert(row.end(), {"no answer: " + t.why, ""});
+    else row.insert(row.end(), {calc::figure_text(t), ""});
 }
 
 // The plan's inputs as read and its figures, each a text and its exact value.
