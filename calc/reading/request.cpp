@@ -15,7 +15,7 @@
 namespace calc {
 namespace {
 
-constexpr std::array<FieldRow, field_count> rows{{
+constexpr std::array<FieldRow, field_count> field_table{{
     {Field::preset, "preset", "LABEL", "video preset: sets frame size, frame rate and compression", "Presets",
      FieldForm::label, nullptr},
     {Field::frame_size, "frame-size", "LABEL|WxH", "frame size, or width x height in pixels", "Frame Size",
@@ -56,7 +56,7 @@ constexpr std::array<FieldRow, field_count> rows{{
 
 constexpr bool in_field_order() {
     for (std::size_t i = 0; i < field_count; ++i)
-        if (rows[i].field != static_cast<Field>(i)) return false;
+        if (field_table[i].field != static_cast<Field>(i)) return false;
     return true;
 }
 static_assert(in_field_order(), "one row per field, in the order of Field");
@@ -319,9 +319,9 @@ std::optional<RequestError> read_plan(const RequestTexts& texts, Request& r) {
 
 }  // namespace
 
-const std::array<FieldRow, field_count>& field_rows() { return rows; }
+const std::array<FieldRow, field_count>& field_rows() { return field_table; }
 
-const FieldRow& field_row(Field field) { return rows[static_cast<std::size_t>(field)]; }
+const FieldRow& field_row(Field field) { return field_table[static_cast<std::size_t>(field)]; }
 
 const char* field_name(Field field) { return field_row(field).name; }
 
@@ -331,7 +331,7 @@ std::string field_title(Field field, Wording wording) {
 }
 
 std::optional<Field> field_named(std::string_view name) {
-    for (const FieldRow& row : rows)
+    for (const FieldRow& row : field_table)
         if (name == row.name) return row.field;
     return std::nullopt;
 }
