@@ -125,20 +125,16 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
         return storage_total(video_rate, audio_rate, static_cast<double>(s), multiplier);
     };
     const auto fits = [&](std::uint64_t s) { return within(total(s), capacity); };
-    if (total(most_seconds) == 0.0f)
-        return fit_failure("the storage total is 0 for any duration, so any duration fits");
-    if (fits(most_seconds))
-        return fit_failure("at least " + std::to_string(most_seconds) +
-                           " seconds fit, the longest duration that is counted exactly");
 
     // fits(low) and not fits(high); the total only grows with the seconds, so any search of the
     // boundary finds the same. It starts at the seconds that doubles estimate and gallops from
     // there, which takes a few steps where a search from 1 takes twice the bits of the answer.
+    // Only a search that reaches 2^53 seconds asks whether they fit, which has no answer.
     const double per_second = (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) *
                               static_cast<double>(multiplier);
     const double estimate = approximately(capacity) / per_second;
     std::uint64_t start = 0;
-    if (estimate >= 1 && estimate < static_cast<double>(most_seconds)) start = static_cast<std::uint64_t>(estimate);
+    if (estimate >= 1) start = estimate < static_cast<double>(most_seconds) ? static_cast<std::uint64_t>(estimate) : most_seconds - 1;
     std::uint64_t low = 0;
     std::uint64_t high = most_seconds;
     std::uint64_t step = 1;
@@ -149,6 +145,12 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
             step *= 2;
         }
         high = low + step < most_seconds ? low + step : most_seconds;
+        if (high == most_seconds && fits(most_seconds)) {
+            if (total(most_seconds) == 0.0f)
+                return fit_failure("the storage total is 0 for any duration, so any duration fits");
+            return fit_failure("at least " + std::to_string(most_seconds) +
+                               " seconds fit, the longest duration that is counted exactly");
+        }
     } else {
         high = start;
         while (step < high && !fits(high - step)) {
