@@ -10,10 +10,11 @@ import { dependsOn, differences, pageWording } from './compare.mjs';
 // which controls are marked, and how the results read to assistive technology.
 export function stateInPage() {
   const shown = (element) => !element.hidden && element.closest('[hidden]') === null;
+  const results = [...document.querySelectorAll('output')].filter(shown);  // a plan's figures show with their inputs
   return {
-    outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
-    labels: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.getAttribute('aria-label')])),
-    described: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.getAttribute('aria-describedby')])),
+    outputs: Object.fromEntries(results.map((o) => [o.id, o.textContent])),
+    labels: Object.fromEntries(results.map((o) => [o.id, o.getAttribute('aria-label')])),
+    described: Object.fromEntries(results.map((o) => [o.id, o.getAttribute('aria-describedby')])),
     choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
     texts: Object.fromEntries([...document.querySelectorAll('input')].filter(shown).map((i) => [i.id, i.value])),
     messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),

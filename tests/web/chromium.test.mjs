@@ -49,7 +49,7 @@ async function open(t, address = '', options = {}) {
 
 // What the page shows now, without changing anything (applyInPage with no actions would clear the address).
 const state = (page) => page.evaluate(() => ({
-  outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
+  outputs: Object.fromEntries([...document.querySelectorAll('output')].filter((o) => o.closest('[hidden]') === null).map((o) => [o.id, o.textContent])),
   choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
   texts: Object.fromEntries([...document.querySelectorAll('input')].filter((i) => i.closest('[hidden]') === null).map((i) => [i.id, i.value])),
   messages: Object.fromEntries([...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => [m.id, m.textContent])),
