@@ -92,31 +92,23 @@ void write_audio_and_storage(JsonWriter& json, const Request& r) {
     if (r.planned) write_plan_inputs(json, r);
 }
 
-// An amount: {"text", "bytes"}, both null with "no_answer" when it has no value.
-void write_amount(JsonWriter& json, const char* key, const PlanAmount& a) {
+// A figure: {"text", VALUE}, both null with "no_answer" when it has no value (`why` not empty).
+void write_figure(JsonWriter& json, const char* key, const char* value_key, const std::string& why,
+                  const std::string& text, const std::string& value) {
     json.open(key, '{');
-    if (a.why.empty()) {
-        json.string("text", a.text);
-        json.raw("bytes", plan_bytes(a));
-    } else {
-        json.raw("text", "null");
-        json.raw("bytes", "null");
-        json.string("no_answer", a.why);
-    }
+    json.raw("text", why.empty() ? json_string(text) : "null");
+    json.raw(value_key, why.empty() ? value : "null");
+    if (!why.empty()) json.string("no_answer", why);
     json.close('}');
 }
 
+void write_amount(JsonWriter& json, const char* key, const PlanAmount& a) {
+    write_figure(json, key, "bytes", a.why, a.text, a.why.empty() ? plan_bytes(a) : std::string());
+}
+
 void write_time(JsonWriter& json, const char* key, const PlanTime& t) {
-    json.open(key, '{');
-    if (t.seconds) {
-        json.string("text", duration_text(*t.seconds));
-        json.raw("seconds", std::to_string(*t.seconds));
-    } else {
-        json.raw("text", "null");
-        json.raw("seconds", "null");
-        json.string("no_answer", t.why);
-    }
-    json.close('}');
+    write_figure(json, key, "seconds", t.seconds ? std::string() : t.why, t.seconds ? duration_text(*t.seconds) : "",
+                 t.seconds ? std::to_string(*t.seconds) : "");
 }
 
 void write_count(JsonWriter& json, const char* key, const PlanCount& c) {
