@@ -493,8 +493,10 @@ std::vector<PlanLine> plan_lines(const Request& r, const Plan& p) {
     if (p.cards) {
         std::string text = figure_text(*p.cards);
         if (p.cards->why.empty()) text = with_typed(text + " of", r.card_text) + " a camera a day";
-        text += "; one holds " + (p.card_time.seconds && *p.card_time.seconds > 0 ? fit_text(*p.card_time.seconds)
-                                                                                   : p.card_time.why);
+        const PlanTime& holds = p.card_time;
+        if (holds.seconds && *holds.seconds > 0) text += "; one holds " + fit_text(*holds.seconds);
+        else if (holds.seconds) text += "; " + holds.why;  // less than one second
+        else text += "; the time one holds: no answer: " + holds.why;
         lines.push_back({"cards", "Cards", text});
     }
     if (p.offload_once) {
