@@ -73,33 +73,28 @@ struct Digits {
 // floor(x / 2^k) for k > 0.
 std::uint64_t shifted_right(const BigUnsigned& x, int k) { return x.bits_from(static_cast<unsigned>(k)); }
 
-// The leading digits of the exact decimal expansion of mag > 0, at least up
-// to its 18th significant digit: floor(mag * 10^scale), computed exactly for
-// the scale that leaves 18 or 19 digits. mag == mantissa * 2^shift, so
-// mag * 10^scale is mantissa * 5^scale * 2^(shift + scale), or for a
-// negative scale (mag is then an integer above 10^17) the integer
-// mantissa << shift divided by 5^-scale and by 2^-scale, each rounded down.
-Digits expand(double mag) {
-    int exponent = 0;
-    const double fraction = std::frexp(mag, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;
-
+// The leading digits of the exact decimal expansion of mag = mantissa x 2^shift > 0, at least
+// up to its 18th significant digit: floor(mag * 10^scale), computed exactly for the scale that
+// leaves 18 or 19 digits. mag * 10^scale is mantissa * 5^scale * 2^(shift + scale), or for a
+// negative scale (mag is then an integer above 10^17) the integer mantissa << shift divided by
+// 5^-scale and by 2^-scale, each rounded down.
+Digits expand(BigUnsigned exact, std::int64_t shift) {
     // mag lies in [2^(exponent-1), 2^exponent), so floor(log10(mag)) is
     // `lowest` or one more (78913 / 2^18 is log10(2) to 8 digits).
-    const int scaled_log = (exponent - 1) * 78913;
-    const int lowest = (scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144;  // rounded down
+    const std::int64_t exponent = static_cast<std::int64_t>(exact.bit_length()) + shift;
+    const std::int64_t scaled_log = (exponent - 1) * 78913;
+    const auto lowest = static_cast<int>((scaled_log >= 0 ? scaled_log : scaled_log - 262143) / 262144);  // rounded down
     const int scale = 17 - lowest;
 
-    BigUnsigned exact(mantissa);
     std::uint64_t leading = 0;
     if (scale >= 0) {
         exact.multiply_pow5(static_cast<unsigned>(scale));
-        const int binary = shift + scale;
+        const std::int64_t binary = shift + scale;
         leading = binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)
-                              : shifted_right(exact, -binary);
+                              : shifted_right(exact, static_cast<int>(-binary));
     } else {
-        exact.shift_left(static_cast<unsigned>(shift));
+        if (shift >= 0) exact.shift_left(static_cast<unsigned>(shift));
+        else exact.shift_right(static_cast<unsigned>(-shift));
         for (int rest = -scale; rest > 0; rest -= 13) exact.divide(pow5(rest < 13 ? rest : 13));
         leading = shifted_right(exact, -scale);
     }
@@ -122,18 +117,17 @@ Digits expand(double mag) {
     return d;
 }
 
+Digits expand(double mag) {
+    int exponent = 0;
+    const double fraction = std::frexp(mag, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    return expand(BigUnsigned(mantissa), exponent - 53);
+}
+
 // The quotient with exactly two decimals: first cut to 17 significant digits,
 // then to two decimals, each cut raising the last kept digit when the next is
 // 5 or more. Exact halves therefore go up (3.125 -> 3.13), unlike printf.
-void append_fixed(std::string& out, double quotient) {
-    if (std::signbit(quotient)) out += '-';
-    const double mag = std::fabs(quotient);
-    // Below this nothing can reach the third decimal, even after a carry.
-    if (mag < 0.0009) {
-        out += "0.00";
-        return;
-    }
-    Digits d = expand(mag);
+void append_rounded(std::string& out, Digits d) {
     int first = 0;
     while (d.at(first) == 0) ++first;
     d.round_at(first + kept_digits);
@@ -148,10 +142,22 @@ void append_fixed(std::string& out, double quotient) {
     out.append(text, static_cast<std::size_t>(n));
 }
 
+void append_fixed(std::string& out, double quotient) {
+    if (std::signbit(quotient)) out += '-';
+    const double mag = std::fabs(quotient);
+    // Below this nothing can reach the third decimal, even after a carry.
+    if (mag < 0.0009) {
+        out += "0.00";
+        return;
+    }
+    append_rounded(out, expand(mag));
+}
+
+constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
+
 }  // namespace
 
 std::string format_quantity(float quantity, Units units) {
-    static constexpr char prefixes[] = {'K', 'M', 'G', 'T', 'P', 'E'};
     const UnitSystem system = unit_system(units);
     const double value = quantity;
 
@@ -173,6 +179,57 @@ std::string format_quantity(float quantity, Units units) {
         text += value < 0 ? "-inf" : "inf";
     } else {
         append_fixed(text, step < 0 ? value : ieee::divide(value, power[step]));
+    }
+    text += ' ';
+    if (step >= 0) text += prefixes[step];
+    text += system.word;
+    return text;
+}
+
+// The digits of the quantity itself; the prefix step, the highest power of the base that it
+// strictly exceeds, moves the point by three places a step for 1000 and scales by 2^-10 a step
+// for 1024. Only a quantity whose digits read 1000...0 can equal a power of 1000: that one is
+// compared exactly.
+std::string format_exact_quantity(const BigUnsigned& mantissa, std::int64_t exponent2, Units units) {
+    const UnitSystem system = unit_system(units);
+    std::string text;
+    text.reserve(48);
+    int step = -1;
+    if (mantissa.is_zero()) {
+        text += "0.00";
+    } else if (system.base == 1024.0) {
+        // m x 2^e > 2^(10n): above 2^(10n + 1) by its length, or of that length and not a power of two.
+        const std::int64_t length = static_cast<std::int64_t>(mantissa.bit_length()) + exponent2;
+        const bool power_of_two = !mantissa.any_bit_below(mantissa.bit_length() - 1);
+        for (int n = 6; n >= 1 && step < 0; --n)
+            if (length > 10 * n + 1 || (length == 10 * n + 1 && !power_of_two)) step = n - 1;
+        const std::int64_t shift = exponent2 - 10 * (step + 1);
+        if (length - 10 * (step + 1) < -10) text += "0.00";  // below 2^-11, far below 0.0009
+        else append_rounded(text, expand(mantissa, shift));
+    } else if (static_cast<std::int64_t>(mantissa.bit_length()) + exponent2 < -10) {
+        text += "0.00";  // below 2^-11, far below 0.0009, where nothing reaches the third decimal
+    } else {
+        Digits d = expand(mantissa, exponent2);
+        const bool leading_power = d.integer_digits > 0 && d.digit[0] == 1 && [&d] {
+            for (int i = 1; i < d.count; ++i)
+                if (d.digit[i] != 0) return false;
+            return true;
+        }();
+        for (int n = 6; n >= 1 && step < 0; --n) {
+            if (d.integer_digits < 3 * n + 1) continue;
+            if (d.integer_digits == 3 * n + 1 && leading_power) {
+                BigUnsigned power(1);
+                power.multiply_pow5(static_cast<unsigned>(3 * n));
+                BigUnsigned value = mantissa;
+                const std::int64_t shift = exponent2 - 3 * n;
+                if (shift >= 0) value.shift_left(static_cast<unsigned>(shift));
+                else power.shift_left(static_cast<unsigned>(-shift));
+                if (!(power < value)) continue;
+            }
+            step = n - 1;
+        }
+        d.integer_digits -= 3 * (step + 1);
+        append_rounded(text, d);
     }
     text += ' ';
     if (step >= 0) text += prefixes[step];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,20 +66,7 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
     return out;
 }
 
-// A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
-std::string heading(std::string out, const std::string& typed) {
-    bool space = true;
-    for (const char c : typed) {
-        if (calc::is_space(c)) {
-            space = true;
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
+std::string heading(std::string words, const std::string& typed) { return calc::with_typed(std::move(words), typed); }
 
 std::string total_heading(const Request& r) {
     if (r.time.row < 0) return heading("Total for", r.time.free_text);
@@ -153,6 +141,86 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
         fields.insert(fields.end(), {no_answer(a), ""});
 }
 
+// The plan's lines, after the three and Fits:, in the same style: the title and its colon in 15 columns.
+std::string plan_text(const Request& r, const calc::Plan& p) {
+    std::string out;
+    for (const calc::PlanLine& line : calc::plan_lines(r, p)) {
+        std::string title = std::string(line.title) + ":";
+        title.resize(std::max<std::size_t>(title.size() + 1, 15), ' ');
+        out += title + line.text + "\n";
+    }
+    return out;
+}
+
+void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, const char* key,
+                const calc::PlanAmount& a) {
+    head.insert(head.end(), {key, std::string(key) + "_bytes"});
+    row.insert(row.end(), {calc::figure_text(a), calc::plan_bytes(a)});
+}
+
+void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
+    head.insert(head.end(), {key, std::string(key) + "_seconds"});
+    if (t.seconds) row.insert(row.end(), {calc::duration_text(*t.seconds), std::to_string(*t.seconds)});
+    else row.insert(row.end(), {calc::figure_text(t), ""});
+}
+
+// The plan's inputs as read and its figures, each a text and its exact value.
+void add_plan_fields(std::vector<std::string>& head, std::vector<std::string>& row, const Request& r,
+                     const calc::Plan& p) {
+    const calc::PlanInputs& in = r.plan;
+    const auto add = [&](std::initializer_list<std::string> keys, std::initializer_list<std::string> fields) {
+        head.insert(head.end(), keys);
+        row.insert(row.end(), fields);
+    };
+    if (in.cameras) add({"cameras"}, {std::to_string(*in.cameras)});
+    if (in.days) add({"days"}, {std::to_string(*in.days)});
+    if (in.copies) add({"copies"}, {std::to_string(*in.copies)});
+    if (in.card) add({"card", "card_bytes"}, {r.card_text, calc::capacity_decimal(*in.card)});
+    if (in.offload) add({"offload", "offload_bytes_per_second"}, {r.offload_text, calc::capacity_decimal(*in.offload)});
+    add_amount(head, row, "camera_day", p.camera_day);
+    if (p.per_day) add_amount(head, row, "per_day", *p.per_day);
+    if (p.shoot) add_amount(head, row, "shoot", *p.shoot);
+    if (p.kept) add_amount(head, row, "kept", *p.kept);
+    if (p.cards) {
+        add({"cards"}, {calc::figure_text(*p.cards)});
+        add_time(head, row, "card_holds", p.card_time);
+    }
+    if (p.offload_once) add_time(head, row, "offload_once", *p.offload_once);
+    if (p.offload_all) add_time(head, row, "offload_every_copy", *p.offload_all);
+    if (p.days_fit) add({"days_fit"}, {calc::figure_text(*p.days_fit)});
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// A table's plan columns: the kept total of every camera, day and copy, and with a card the cards a camera
+// fills a day. In text one cell each; in CSV a text and its exact value.
+std::vector<std::string> plan_headings(const Request& r) {
+    std::vector<std::string> out;
+    if (!r.planned) return out;
+    out.push_back("Kept");
+    if (r.plan.card) out.push_back(heading("Cards of", r.card_text));
+    return out;
+}
+std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
+    std::vector<std::string> out;
+    if (!a.plan) return out;
+    out.push_back(calc::figure_text(a.plan->kept_total));
+    if (r.plan.card) out.push_back(calc::figure_text(*a.plan->cards));
+    return out;
+}
+void add_plan_columns(std::vector<std::string>& head, const Request& r) {
+    if (!r.planned) return;
+    head.insert(head.end(), {"kept", "kept_bytes"});
+    if (r.plan.card) head.push_back("cards");
+}
+void add_plan_column_fields(std::vector<std::string>& fields, const Request& r, const Answer& a) {
+    if (!a.plan) return;
+    fields.insert(fields.end(), {calc::figure_text(a.plan->kept_total), calc::plan_bytes(a.plan->kept_total)});
+    if (r.plan.card) fields.push_back(calc::figure_text(*a.plan->cards));
+}
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -161,6 +229,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
+        if (a.plan) out += plan_text(r, *a.plan);
         if (r.codec) {
             const std::string note = calc::codec_note(calc::codec_at(r.codec->codec), r.raster);
             if (!note.empty()) out += note + "\n";
@@ -182,6 +251,7 @@ std::string render_answer(const Request& r, const Answer& a) {
             const std::vector<std::string> fields = codec_fields(r.codec->codec, r.codec->figure, r.raster);
             row.insert(row.end(), fields.begin(), fields.end());
         }
+        if (a.plan) add_plan_fields(head, row, r, *a.plan);
         return csv_line(head) + csv_line(row);
     }
     case Format::json: break;
@@ -196,9 +266,11 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Preset", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        append(cells.back(), plan_headings(r));
         for (const TableRow& row : rows) {
             cells.push_back({row.preset_label, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
+            append(cells.back(), plan_cells(r, row.answer));
         }
         return aligned(cells);
     }
@@ -206,6 +278,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
                                       "storage_total_value"};
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const TableRow& row : rows) {
             std::vector<std::string> fields{row.preset_label, row.answer.texts.video_rate,
@@ -213,6 +286,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -237,6 +311,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Codec", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));
+        append(cells.back(), plan_headings(r));
         cells.back().push_back("Figure");
         std::string estimates;
         // Each caveat once, after the entries it holds for.
@@ -245,6 +320,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
             cells.push_back({codec.name, row.answer.texts.video_rate, row.answer.texts.storage_total});
             if (fit) cells.back().push_back(fit_cell(row.answer));
+            append(cells.back(), plan_cells(r, row.answer));
             cells.back().push_back(calc::codec_figure_word(codec));
             if (!codec.exact) estimates += std::string(codec.name) + ": " + calc::codec_estimate_basis(codec) + ".\n";
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
@@ -264,6 +340,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         head.insert(head.end(), {"video_rate", "video_rate_value", "audio_rate", "audio_rate_value", "storage_total",
                                  "storage_total_value"});
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const CodecRow& row : rows) {
             std::vector<std::string> fields = codec_fields(row.codec, row.figure, r.raster);
@@ -273,6 +350,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                          row.answer.texts.storage_total,
                                          csv_number(row.answer.quantities.storage_total)});
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -371,7 +449,7 @@ std::string help_text() {
     std::vector<std::string> forms;
     std::size_t column = 0;
     for (const KnownOption& entry : known_options()) {
-        std::string form = std::string(entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
+        std::string form = std::string(!entry.field && entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
         if (entry.arg == Arg::required) form += std::string(" ") + entry.value_name;
         if (entry.arg == Arg::optional) form += std::string(" [") + entry.value_name + "]";
         column = std::max(column, form.size() + 2);
@@ -392,6 +470,11 @@ std::string help_text() {
         "writes a known number of bytes per frame at the frame size and rate; ProRes\n"
         "figures are estimates and say so. --list codecs prints the catalogue, also\n"
         "with --format csv or json. A frame rate may be a ratio, such as 24000/1001.\n"
+        "\n"
+        "A plan counts the whole shoot from one camera's day (the time): --cameras,\n"
+        "--days and --copies multiply it, --card counts the cards a camera fills a day,\n"
+        "--offload the time to copy a day, and with --fit the days that fit. Its figures\n"
+        "are exact, and follow the three lines (and Fits:).\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

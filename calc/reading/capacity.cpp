@@ -1,5 +1,4 @@
 // Capacities read as exact fractions of bytes, and the longest whole duration whose storage total fits one.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +12,9 @@
 namespace calc {
 namespace {
 
-Reading<Capacity> capacity_failure(std::string_view text, bool malformed, const std::string& why) {
-    return failed_reading<Capacity>("capacity", text, malformed, why);
+Reading<Capacity> capacity_failure(std::string_view what, std::string_view text, bool malformed,
+                                   const std::string& why) {
+    return failed_reading<Capacity>(what, text, malformed, why);
 }
 
 constexpr const char* capacity_form =
@@ -67,47 +67,42 @@ bool within(float total, const Capacity& capacity) {
 // Seconds up to 2^53 are exact as doubles: the search stays below that.
 constexpr std::uint64_t most_seconds = std::uint64_t{1} << 53;
 
+// The capacity's bytes as a double, roughly: its leading 64 bits over the denominator's.
+double approximately(const Capacity& capacity) {
+    const auto leading = [](const BigUnsigned& n) {
+        const unsigned length = n.bit_length();
+        const unsigned from = length > 64 ? length - 64 : 0;
+        return std::ldexp(static_cast<double>(n.bits_from(from)), static_cast<int>(from));
+    };
+    return leading(capacity.numerator) / leading(capacity.denominator);
+}
+
 Reading<std::uint64_t> fit_failure(const std::string& why) {
     Reading<std::uint64_t> r;
     r.error = why;
     return r;
 }
 
-// About how many seconds fit, from the capacity and the rates in doubles, within [0, most_seconds).
-std::uint64_t guessed_seconds(float video_rate, float audio_rate, float multiplier, const Capacity& capacity) {
-    const auto approximate = [](const BigUnsigned& n) {
-        const unsigned bits = n.bit_length();
-        const unsigned shift = bits > 64 ? bits - 64 : 0;
-        return std::ldexp(static_cast<double>(n.bits_from(shift)), static_cast<int>(shift));
-    };
-    const double rate =
-        (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) * static_cast<double>(multiplier);
-    const double seconds = approximate(capacity.numerator) / approximate(capacity.denominator) / rate;
-    if (!(seconds >= 0)) return 0;  // NaN too
-    if (seconds >= static_cast<double>(most_seconds - 1)) return most_seconds - 1;
-    return static_cast<std::uint64_t>(seconds);
-}
-
 }  // namespace
 
-Reading<Capacity> read_capacity(std::string_view text) {
-    if (text.size() > longest_value) return capacity_failure(text, true, too_long(text));
+Reading<Capacity> read_capacity(std::string_view text, std::string_view what) {
+    if (text.size() > longest_value) return capacity_failure(what, text, true, too_long(text));
     std::string_view body = trimmed(text);
     const bool negative = !body.empty() && body.front() == '-';
     if (negative) body.remove_prefix(1);
     const DecimalScan scan = scan_decimal(body, false);
-    if (scan.length == 0) return capacity_failure(text, true, std::string("not a byte count; ") + capacity_form);
+    if (scan.length == 0) return capacity_failure(what, text, true, std::string("not a byte count; ") + capacity_form);
     std::string_view rest = trimmed(body.substr(scan.length));
     const CapacityPrefix prefix = capacity_prefix(rest);
     rest.remove_prefix(prefix.length);
     if (!(rest.empty() || rest == "B" || rest == "Bytes" || rest == "bytes" || rest == "Byte" || rest == "byte")) {
         if (rest == "b" || rest == "bit" || rest == "bits")
-            return capacity_failure(text, true, std::string("a capacity is counted in bytes (B), not bits; ") +
+            return capacity_failure(what, text, true, std::string("a capacity is counted in bytes (B), not bits; ") +
                                                     capacity_form);
-        return capacity_failure(text, true, std::string("not a byte count; ") + capacity_form);
+        return capacity_failure(what, text, true, std::string("not a byte count; ") + capacity_form);
     }
-    if (negative) return capacity_failure(text, false, "must be more than 0, not negative");
-    if (scan.value.is_zero()) return capacity_failure(text, false, "must be more than 0");
+    if (negative) return capacity_failure(what, text, false, "must be more than 0, not negative");
+    if (scan.value.is_zero()) return capacity_failure(what, text, false, "must be more than 0");
 
     Capacity capacity{scan.value.digits, BigUnsigned(1)};
     capacity.numerator.multiply(prefix.factor);
@@ -130,35 +125,40 @@ Reading<std::uint64_t> fit_seconds(float video_rate, float audio_rate, float mul
         return storage_total(video_rate, audio_rate, static_cast<double>(s), multiplier);
     };
     const auto fits = [&](std::uint64_t s) { return within(total(s), capacity); };
-    // Where the longest duration counted exactly fits, there is no longest time.
-    const auto beyond = [&] {
-        if (total(most_seconds) == 0.0f)
-            return fit_failure("the storage total is 0 for any duration, so any duration fits");
-        return fit_failure("at least " + std::to_string(most_seconds) +
-                           " seconds fit, the longest duration that is counted exactly");
-    };
 
-    // fits(low) and not fits(high); the total only grows with the seconds, and fits(0). The search
-    // starts from the quotient in doubles, which only makes it short: whatever the guess, the answer
-    // is the one largest duration that fits, by the exact comparison. A guess that does not fit
-    // shows that most_seconds does not either.
-    const std::uint64_t guess = guessed_seconds(video_rate, audio_rate, multiplier, capacity);
+    // fits(low) and not fits(high); the total only grows with the seconds, so any search of the
+    // boundary finds the same. It starts at the seconds that doubles estimate and gallops from
+    // there, which takes a few steps where a search from 1 takes twice the bits of the answer.
+    // Only a search that reaches 2^53 seconds asks whether they fit, which has no answer.
+    const double per_second = (static_cast<double>(video_rate) + static_cast<double>(audio_rate)) *
+                              static_cast<double>(multiplier);
+    const double estimate = approximately(capacity) / per_second;
+    std::uint64_t start = 0;
+    if (estimate >= 1)
+        start = estimate < static_cast<double>(most_seconds) ? static_cast<std::uint64_t>(estimate) : most_seconds - 1;
     std::uint64_t low = 0;
     std::uint64_t high = most_seconds;
     std::uint64_t step = 1;
-    if (fits(guess)) {
-        low = guess;
-        for (high = std::min(low + step, most_seconds); fits(high); high = std::min(low + step, most_seconds)) {
-            if (high == most_seconds) return beyond();
-            low = high;
+    if (fits(start)) {
+        low = start;
+        while (low + step < most_seconds && fits(low + step)) {
+            low += step;
             step *= 2;
+        }
+        high = low + step < most_seconds ? low + step : most_seconds;
+        if (high == most_seconds && fits(most_seconds)) {
+            if (total(most_seconds) == 0.0f)
+                return fit_failure("the storage total is 0 for any duration, so any duration fits");
+            return fit_failure("at least " + std::to_string(most_seconds) +
+                               " seconds fit, the longest duration that is counted exactly");
         }
     } else {
-        high = guess;
-        for (low = high > step ? high - step : 0; low > 0 && !fits(low); low = high > step ? high - step : 0) {
-            high = low;
+        high = start;
+        while (step < high && !fits(high - step)) {
+            high -= step;
             step *= 2;
         }
+        low = step < high ? high - step : 0;
     }
     while (high - low > 1) {
         const std::uint64_t middle = low + (high - low) / 2;

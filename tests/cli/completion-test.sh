@@ -53,7 +53,7 @@ expect '' --preset '"HDV 7\20p'
 expect 'HDV 1080i' --preset = '"HDV 1'
 expect 'frame-rate|frame-size' --list fr
 expect 'codecs|compression' --list co
-expect '--codec|--codecs|--compression' --co
+expect '--codec|--codecs|--compression|--copies' --co
 expect 'DNxHR 444|DNxHR HQ|DNxHR HQX|DNxHR LB|DNxHR SQ' --codec dnxhr
 expect 'ProRes 422 HQ' --codec '"ProRes 422 H'
 expect 'AVC-Intra 100' --codec=avc-intra\ 1
@@ -67,6 +67,8 @@ expect '' --list -- --f
 expect '--preset' --multiplier -- --pre
 expect '--preset' --fit = -- --pre
 expect '--preset' --list '' --pre
+expect '' --table --codecs -- --pre
+expect '--copies' --cop
 expect '--fit|--format|--frame-rate|--frame-size' --list time --f
 [ "$failures" -eq 0 ] && echo "completion: every case passed"
 [ "$failures" -eq 0 ]
