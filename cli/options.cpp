@@ -14,22 +14,24 @@ constexpr struct {
     Arg arg;
     const char* value_name;
     const char* help;
+    bool with_list;
 } own_options[own_option_count] = {
-    {Opt::table, "table", Arg::none, nullptr, "one row per preset, with the given audio"},
+    {Opt::table, "table", Arg::none, nullptr, "one row per preset, with the given audio", false},
     {Opt::codecs, "codecs", Arg::none, nullptr,
-     "with --table: one row per codec defined at the frame size and rate, for the time"},
-    {Opt::format, "format", Arg::required, "FORMAT", "text (default), csv or json"},
-    {Opt::list, "list", Arg::optional, "TABLE", "print the labels of one table, or of all; codecs: the codec catalogue"},
-    {Opt::help, "help", Arg::none, nullptr, "print this help and exit"},
-    {Opt::version, "version", Arg::none, nullptr, "print the version and exit"},
+     "with --table: one row per codec defined at the frame size and rate, for the time", false},
+    {Opt::format, "format", Arg::required, "FORMAT", "text (default), csv or json", true},
+    {Opt::list, "list", Arg::optional, "TABLE", "print the labels of one table, or of all; codecs: the codec catalogue",
+     true},
+    {Opt::help, "help", Arg::none, nullptr, "print this help and exit", true},
+    {Opt::version, "version", Arg::none, nullptr, "print the version and exit", true},
 };
 
 std::vector<KnownOption> all_options() {
     std::vector<KnownOption> options;
     for (const calc::FieldRow& row : calc::field_rows())
-        options.push_back({row.field, Opt::table, row.name, Arg::required, row.value_name, row.help});
+        options.push_back({row.field, Opt::table, row.name, Arg::required, row.value_name, row.help, false});
     for (const auto& own : own_options)
-        options.push_back({std::nullopt, own.opt, own.name, own.arg, own.value_name, own.help});
+        options.push_back({std::nullopt, own.opt, own.name, own.arg, own.value_name, own.help, own.with_list});
     return options;
 }
 

@@ -32,6 +32,7 @@ struct KnownOption {
     Arg arg;
     const char* value_name;  // for the help: "LABEL", "CAPACITY"
     const char* help;
+    bool with_list;          // may be given with --list (--format: the catalogue's form)
 };
 
 // Every option, in the order the help lists them: calc's inputs, then the command line's own.

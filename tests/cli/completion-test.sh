@@ -66,9 +66,13 @@ expect '' --units bits -- --preset HDV
 expect '' --list -- --f
 expect '--preset' --multiplier -- --pre
 expect '--preset' --fit = -- --pre
-expect '--preset' --list '' --pre
+expect '--help' --list '' --he
 expect '' --table --codecs -- --pre
 expect '--copies' --cop
-expect '--fit|--format|--frame-rate|--frame-size' --list time --f
+expect '--format' --list time --f
+expect '--format|--help|--version' --list codecs ''
+expect '--format' --list=codecs --fo
+expect 'csv|json|text' --list codecs --format ''
+expect 'json' --list codecs --format=j
 [ "$failures" -eq 0 ] && echo "completion: every case passed"
 [ "$failures" -eq 0 ]

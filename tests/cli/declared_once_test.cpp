@@ -6,9 +6,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calc/reading/request.h"
 #include "cli/options.h"
+#include "cli/program.h"
 
 namespace {
 
@@ -66,6 +68,10 @@ TEST(DeclaredOnce, CompletionListsAreTheOptions) {
               options_where([](const cli::KnownOption& o) { return has_form(o, calc::FieldForm::codec); }));
     EXPECT_EQ(options_in(between(script, "[[ $cur == -* ]] || return ;;", "esac")),
               (options_where([](const cli::KnownOption& o) { return has_form(o, calc::FieldForm::free); })));
+    // After --list, the options that go with it.
+    EXPECT_EQ(options_in(between(script, "local with_list=\"", "\"")), options_where([](const cli::KnownOption& o) {
+                  return o.with_list && (o.field || o.opt != cli::Opt::list);
+              }));
     const calc::FieldRow& units = calc::field_row(calc::Field::units);
     EXPECT_NE(script.find(std::string("--units) COMPREPLY=($(compgen -W '") + units.keywords + "'"), std::string::npos);
 }
@@ -111,6 +117,25 @@ TEST(DeclaredOnce, EveryInputIsAnOptionOfItsName) {
         for (const cli::KnownOption& option : cli::known_options())
             found = found || (option.field == row.field && std::string(option.name) == row.name);
         EXPECT_TRUE(found) << row.name;
+    }
+}
+
+// --list goes with the options declared to go with it (--format, and --help and --version, which answer
+// first) and refuses every other, each by its name.
+TEST(DeclaredOnce, ListGoesWithTheOptionsDeclaredSo) {
+    for (const cli::KnownOption& option : cli::known_options()) {
+        if (!option.field && option.opt == cli::Opt::list) continue;
+        const std::string name = "--" + std::string(option.name);
+        std::vector<std::string> args{"--list", "codecs", name};
+        if (option.arg == cli::Arg::required) args.push_back(!option.field && option.opt == cli::Opt::format ? "csv" : "1");
+        const cli::Outcome outcome = cli::run(args);
+        if (option.with_list) {
+            EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.status, 2) << name;
+            EXPECT_NE(outcome.err.find("option --list cannot be given with " + name + "\n"), std::string::npos)
+                << name << ": " << outcome.err;
+        }
     }
 }
 

@@ -11,8 +11,8 @@ import { outcome, run } from './cli.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
 
-// What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice,
-// which controls are marked, and how the results read to assistive technology.
+// What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice, the
+// note beside the video rate, which controls are marked, and how the results read to assistive technology.
 export function stateInPage() {
   const shown = (element) => !element.hidden && element.closest('[hidden]') === null;
   const results = [...document.querySelectorAll('output')].filter(shown);  // a plan's figures show with their inputs
@@ -25,6 +25,7 @@ export function stateInPage() {
     messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
     invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map((e) => e.id),
     notice: shown(document.getElementById('notice')) ? document.getElementById('notice').textContent : '',
+    estimate: shown(document.getElementById('video-estimate')) ? document.getElementById('video-estimate').textContent : '',
     announced: document.getElementById('announced').textContent,
     hash: location.hash,
   };

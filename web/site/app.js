@@ -494,19 +494,23 @@ for (const group of groups) {
   }
 }
 
-const fit = byId('fit');
-fit.addEventListener('input', () => {
-  if (fit.value === '') texts.delete('fit');
-  else texts.set('fit', fit.value);
-  show(compute(), false);
-  record('fit', true);
-});
-for (const type of ['change', 'blur']) {
-  fit.addEventListener(type, () => {
-    left('fit');
-    showIn(fit, texts.get('fit') ?? '');
+// A text field of its own, the capacity or one of the plan's: empty is not given; left, it shows what it reads.
+function textField(field) {
+  const input = byId(field);
+  input.addEventListener('input', () => {
+    if (input.value === '') texts.delete(field);
+    else texts.set(field, input.value);
+    show(compute(), false);
+    record(field, true);
   });
+  for (const type of ['change', 'blur']) {
+    input.addEventListener(type, () => {
+      left(field);
+      showIn(input, texts.get(field) ?? '');
+    });
+  }
 }
+textField('fit');
 
 // Typing into the multiplier takes what the window's number field takes: digits, the characters of a decimal
 // and its exponent, hexadecimal after a leading 0x; a comma is taken as the decimal point, which is the only
@@ -619,7 +623,7 @@ function showPlan(answer) {
     const shown = needs.every((need) => (need === 'plan' ? planned : texts.has(need)));
     if (row.hidden !== !shown) row.hidden = !shown;
     const value = answer.plan?.[key];
-    setText(output, value ?? '—');
+    setResult(output, value ?? '—');
     const copy = copyButtons.get(id);
     if (copy.disabled !== (value === undefined)) copy.disabled = value === undefined;
     let label = null;
@@ -635,16 +639,7 @@ function showPlan(answer) {
   }
 }
 
-for (const field of planFields) {
-  const input = byId(field);
-  input.addEventListener('input', () => {
-    if (input.value === '') texts.delete(field);
-    else texts.set(field, input.value);
-    show(compute());
-    record(field, true);
-  });
-  input.addEventListener('change', () => { typing = null; });
-}
+for (const field of planFields) textField(field);
 
 // --- copying ---------------------------------------------------------------------------------
 
