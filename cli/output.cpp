@@ -210,6 +210,14 @@ std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
     if (r.plan.card) out.push_back(calc::figure_text(*a.plan->cards));
     return out;
 }
+// Above a codec table with a plan, the counts its Kept column is for (1 where not given).
+std::string plan_header(const Request& r) {
+    if (!r.planned) return {};
+    const calc::PlanInputs& in = r.plan;
+    std::string out = "Plan:        cameras " + std::to_string(in.cameras.value_or(1)) + ", days " +
+                      std::to_string(in.days.value_or(1)) + ", copies " + std::to_string(in.copies.value_or(1));
+    return out + "\n";
+}
 void add_plan_columns(std::vector<std::string>& head, const Request& r) {
     if (!r.planned) return;
     head.insert(head.end(), {"kept", "kept_bytes"});
@@ -307,7 +315,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                    {"Audio:", "sample rate " + inputs[2] + ", sample size " + inputs[3] +
                                                   ", channels " + inputs[4] + audio},
                                    {"Duration:", inputs[5]}}) +
-                          "\n";
+                          plan_header(r) + "\n";
         std::vector<std::vector<std::string>> cells;
         cells.push_back({"Codec", "Video rate", total_heading(r)});
         if (fit) cells.back().push_back(fits_heading(r.capacity_text));

@@ -212,6 +212,10 @@ def main():
         want = [two_stage(day * 6, "decimal"), decimal(day * 6), str(math.ceil(day / BYTES["64GB"]))]
         if [record["kept"], record["kept_bytes"], record["cards"]] != want:
             failures.append(f"table row {record['preset']}: {record} != {want}")
+    # A codec table's header names the counts its Kept column is for, 1 where not given, and only with a plan.
+    header = run(["--table", "--codecs", "--cameras", "2", "--copies", "3"]).split("\n\n")[0].split("\n")
+    if header[-1] != "Plan:        cameras 2, days 1, copies 3" or "Plan:" in run(["--table", "--codecs"]):
+        failures.append(f"the codec table's header with a plan: {header}")
     # Without a plan option the output is what it was: no plan lines, members or columns.
     plain = ["--preset", "HDV 1080i", "--fit", "256GB"]
     if "plan" in strict_json(run(plain + ["--format", "json"])) or len(run(plain).split("\n")) != 5:
