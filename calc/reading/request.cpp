@@ -2,6 +2,7 @@
 #include "calc/reading/request.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "calc/exact/exact_number.h"
@@ -203,7 +204,7 @@ Plan plan_for(const Request& request, const Inputs& inputs, const Quantities& by
 Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row,
                             bool sound_in_video = false) {
     Answered<Answer> out;
-    Answer& a = out.value.emplace();  // built in place: a plan is large to move
+    Answer& a = out.value.emplace();
     a.quantities = compute_quantities(inputs, request.units, request.multiplier);
     if (std::isnan(a.quantities.video_rate) || std::isnan(a.quantities.audio_rate) ||
         std::isnan(a.quantities.storage_total)) {
@@ -236,7 +237,7 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
             return out;
         }
     }
-    if (request.planned) a.plan = plan_for(request, inputs, bytes);
+    if (request.planned) a.plan = std::make_shared<const Plan>(plan_for(request, inputs, bytes));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -174,7 +175,8 @@ struct Answer {
     ResultTexts texts;
     std::optional<std::uint64_t> fit_seconds;  // with a capacity
     std::string no_fit;  // a table's row with a capacity and no longest time: why (then fit_seconds is empty)
-    std::optional<Plan> plan;  // when the request is planned
+    // When the request is planned; held apart, so a table's rows without a plan stay small.
+    std::shared_ptr<const Plan> plan;
 };
 
 // The calculation the inputs name. A result that is not a number, and a
