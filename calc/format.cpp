@@ -95,7 +95,8 @@ int scale_for(std::int64_t exponent) {
 
 // The digits of `leading`, floor(mag * 10^scale) of 18 or 19 digits, written from the right,
 // nine at a time in 32 bits (quicker than 64-bit steps), after the zeros of 0.000ddd.
-Digits digits_of(std::uint64_t leading, int scale) {
+// Inlined into the one path of every result text, as it was before the exact quantities shared it.
+[[gnu::always_inline]] inline Digits digits_of(std::uint64_t leading, int scale) {
     const int n = leading >= 1000000000000000000u ? 19 : 18;
     Digits d;
     d.integer_digits = n - scale;
@@ -117,43 +118,43 @@ Digits digits_of(std::uint64_t leading, int scale) {
 // leaves 18 or 19 digits. mag * 10^scale is mantissa * 5^scale * 2^(shift + scale), or for a
 // negative scale (mag is then an integer above 10^17) the integer mantissa << shift divided by
 // 5^-scale and by 2^-scale, each rounded down.
-Digits expand_big(BigUnsigned exact, std::int64_t shift, int scale) {
-    std::uint64_t leading = 0;
+std::uint64_t leading_digits(BigUnsigned exact, std::int64_t shift, int scale) {
     if (scale >= 0) {
         exact.multiply_pow5(static_cast<unsigned>(scale));
         const std::int64_t binary = shift + scale;
-        leading = binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)
-                              : shifted_right(exact, static_cast<int>(-binary));
-    } else {
-        if (shift >= 0) exact.shift_left(static_cast<unsigned>(shift));
-        else exact.shift_right(static_cast<unsigned>(-shift));
-        for (int rest = -scale; rest > 0; rest -= 13) exact.divide(pow5(rest < 13 ? rest : 13));
-        leading = shifted_right(exact, -scale);
+        return binary >= 0 ? exact.shift_left(static_cast<unsigned>(binary)).bits_from(0)
+                           : shifted_right(exact, static_cast<int>(-binary));
     }
-    return digits_of(leading, scale);
+    if (shift >= 0) exact.shift_left(static_cast<unsigned>(shift));
+    else exact.shift_right(static_cast<unsigned>(-shift));
+    for (int rest = -scale; rest > 0; rest -= 13) exact.divide(pow5(rest < 13 ? rest : 13));
+    return shifted_right(exact, -scale);
 }
 
 // The same for a mantissa of at most 64 bits. 5^27 is the largest power of 5 in 63 bits: up to
 // it, mantissa * 5^scale takes at most 127 bits and the same floor is taken in 128 bits, without
 // a big number (the usual case: every quotient from 10^-4 to 10^17).
-Digits expand(std::uint64_t mantissa, std::int64_t shift) {
-    const int scale = scale_for(bit_length(mantissa) + shift);
-    if (scale < 0 || scale > 27) return expand_big(BigUnsigned(mantissa), shift, scale);
+std::uint64_t leading_digits(std::uint64_t mantissa, std::int64_t shift, int scale) {
+    if (scale < 0 || scale > 27) return leading_digits(BigUnsigned(mantissa), shift, scale);
     const Wide product = wide_product(mantissa, powers_of_5[static_cast<std::size_t>(scale)]);
     // The result has at most 19 digits, so the shift stays within the 128 bits.
     const auto binary = static_cast<int>(shift + scale);
-    return digits_of((binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low, scale);
+    return (binary >= 0 ? shifted_left(product, binary) : shifted_right(product, -binary)).low;
 }
 
+// The digits of mantissa x 2^shift > 0, by the 128-bit path where the mantissa fits 64 bits.
 Digits expand(const BigUnsigned& mantissa, std::int64_t shift) {
-    if (mantissa.bit_length() <= 64) return expand(mantissa.bits_from(0), shift);
-    return expand_big(mantissa, shift, scale_for(static_cast<std::int64_t>(mantissa.bit_length()) + shift));
+    const int scale = scale_for(static_cast<std::int64_t>(mantissa.bit_length()) + shift);
+    return digits_of(mantissa.bit_length() <= 64 ? leading_digits(mantissa.bits_from(0), shift, scale)
+                                                 : leading_digits(mantissa, shift, scale),
+                     scale);
 }
 
 // A double's magnitude, read from its bits (no call into the maths library).
 Digits expand(double mag) {
     const BinaryValue parts = binary_value(mag);
-    return expand(parts.mantissa, parts.exponent);
+    const int scale = scale_for(bit_length(parts.mantissa) + parts.exponent);
+    return digits_of(leading_digits(parts.mantissa, parts.exponent, scale), scale);
 }
 
 // A result text being written: at most a sign, 43 integer digits (an exact quantity's largest,
@@ -172,7 +173,7 @@ struct Text {
 // The quotient with exactly two decimals: first cut to 17 significant digits,
 // then to two decimals, each cut raising the last kept digit when the next is
 // 5 or more. Exact halves therefore go up (3.125 -> 3.13), unlike printf.
-void append_rounded(Text& out, Digits d) {
+[[gnu::always_inline]] inline void append_rounded(Text& out, Digits d) {
     int first = 0;
     while (d.at(first) == 0) ++first;
     d.round_at(first + kept_digits);
