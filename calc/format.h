@@ -1,7 +1,10 @@
 // Result texts: a quantity with two decimals, a prefix letter and its unit word.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "calc/exact/big_unsigned.h"
 
 #include "calc/units.h"
 
@@ -20,5 +23,10 @@ std::string format_quantity(float quantity, Units units);
 
 // The same text of a rate, followed by "/sec": "20.97 MBytes/sec".
 std::string format_rate(float quantity, Units units);
+
+// The same text for an exact quantity, mantissa x 2^exponent2 (bytes, or bits in bits
+// mode), its quotient by the prefix step taken exactly rather than as a double. The
+// quantity must be below 2^200.
+std::string format_exact_quantity(const BigUnsigned& mantissa, std::int64_t exponent2, Units units);
 
 }  // namespace calc

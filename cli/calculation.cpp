@@ -8,12 +8,9 @@
 namespace cli {
 namespace {
 
-// The options that calc reads, by the name they share.
+// The inputs as calc reads them, and what the command line asks of it.
 calc::RequestTexts request_texts(const CommandLine& line) {
-    calc::RequestTexts texts;
-    for (const KnownOption& entry : known_options())
-        if (const std::optional<calc::Field> field = calc::field_named(entry.name); field && line.given(entry.opt))
-            texts.set(*field, line.text(entry.opt));
+    calc::RequestTexts texts = line.inputs();
     texts.table = line.given(Opt::table);
     texts.codecs = line.given(Opt::codecs);
     // On a command line a multiplier is typed once and whole: "abc" or "2x" is a mistake, not 0 or 2.

@@ -8,51 +8,44 @@
 namespace cli {
 namespace {
 
-constexpr std::array<KnownOption, option_count> options_table{{
-    {Opt::preset, "preset", Arg::required, "LABEL", "video preset: sets frame size, frame rate and compression"},
-    {Opt::frame_size, "frame-size", Arg::required, "LABEL|WxH", "frame size, or width x height in pixels"},
-    {Opt::frame_rate, "frame-rate", Arg::required, "LABEL|FPS", "frame rate, or frames per second"},
-    {Opt::compression, "compression", Arg::required, "LABEL", "compression"},
-    {Opt::bytes_per_pixel, "bytes-per-pixel", Arg::required, "X", "compression as bytes per pixel"},
-    {Opt::stream_rate, "stream-rate", Arg::required, "RATE",
-     "compression as a whole stream's rate (150Mbit/s, 18.75MB/s)"},
-    {Opt::codec, "codec", Arg::required, "NAME",
-     "compression as a recording codec by name, at the frame size and rate (see --list codecs)"},
-    {Opt::sample_rate, "sample-rate", Arg::required, "LABEL|HZ", "audio sample rate (48, 44100, 192kHz)"},
-    {Opt::sample_size, "sample-size", Arg::required, "LABEL|BITS", "audio sample size in bits, 1 to 64"},
-    {Opt::channels, "channels", Arg::required, "LABEL|N", "audio channels, 0 to 1024"},
-    {Opt::time, "time", Arg::required, "LABEL", "recording time (\"1 hour\", \"1 day\")"},
-    {Opt::duration, "duration", Arg::required, "D", "recording time: 90m, 1h30m, 5400s, 2d, 1.5h"},
-    {Opt::multiplier, "multiplier", Arg::required, "X", "storage multiplier (default 1)"},
-    {Opt::units, "units", Arg::required, "UNITS", "decimal (default), binary or bits"},
-    {Opt::fit, "fit", Arg::required, "CAPACITY", "longest time that fits: 64GB, 1.5TiB, 500000000000"},
-    {Opt::table, "table", Arg::none, nullptr, "one row per preset, with the given audio"},
+constexpr struct {
+    Opt opt;
+    const char* name;
+    Arg arg;
+    const char* value_name;
+    const char* help;
+    bool with_list;
+} own_options[own_option_count] = {
+    {Opt::table, "table", Arg::none, nullptr, "one row per preset, with the given audio", false},
     {Opt::codecs, "codecs", Arg::none, nullptr,
-     "with --table: one row per codec defined at the frame size and rate, for the time"},
-    {Opt::format, "format", Arg::required, "FORMAT", "text (default), csv or json"},
-    {Opt::list, "list", Arg::optional, "TABLE", "print the labels of one table, or of all; codecs: the codec catalogue"},
-    {Opt::help, "help", Arg::none, nullptr, "print this help and exit"},
-    {Opt::version, "version", Arg::none, nullptr, "print the version and exit"},
-}};
+     "with --table: one row per codec defined at the frame size and rate, for the time", false},
+    {Opt::format, "format", Arg::required, "FORMAT", "text (default), csv or json", true},
+    {Opt::list, "list", Arg::optional, "TABLE", "print the labels of one table, or of all; codecs: the codec catalogue",
+     true},
+    {Opt::help, "help", Arg::none, nullptr, "print this help and exit", true},
+    {Opt::version, "version", Arg::none, nullptr, "print the version and exit", true},
+};
+
+std::vector<KnownOption> all_options() {
+    std::vector<KnownOption> options;
+    for (const calc::FieldRow& row : calc::field_rows())
+        options.push_back({row.field, Opt::table, row.name, Arg::required, row.value_name, row.help, false});
+    for (const auto& own : own_options)
+        options.push_back({std::nullopt, own.opt, own.name, own.arg, own.value_name, own.help, own.with_list});
+    return options;
+}
 
 const KnownOption* find_known(std::string_view name) {
-    for (const KnownOption& entry : options_table)
+    for (const KnownOption& entry : known_options())
         if (name == entry.name) return &entry;
     return nullptr;
 }
 
 }  // namespace
 
-const std::array<KnownOption, option_count>& known_options() { return options_table; }
-
-const KnownOption& known_option(Opt opt) { return options_table[static_cast<std::size_t>(opt)]; }
-
-std::vector<Opt> CommandLine::given_among(const std::vector<Opt>& opts) const {
-    std::vector<Opt> found;
-    for (const KnownOption& entry : options_table)
-        for (Opt opt : opts)
-            if (opt == entry.opt && given(opt)) found.push_back(opt);
-    return found;
+const std::vector<KnownOption>& known_options() {
+    static const std::vector<KnownOption> options = all_options();
+    return options;
 }
 
 Parsed parse_command_line(const std::vector<std::string>& args) {
@@ -86,7 +79,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
         const KnownOption* entry = find_known(name);
         if (entry == nullptr) return fail("unknown option " + calc::quoted("--" + std::string(name)));
         const std::string option = "--" + std::string(entry->name);
-        if (parsed.line.given(entry->opt)) return fail("option " + option + " is given twice");
+        if (parsed.line.given(*entry)) return fail("option " + option + " is given twice");
         switch (entry->arg) {
         case Arg::none:
             if (value) return fail("option " + option + " takes no value");
@@ -105,7 +98,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
             }
             break;
         }
-        parsed.line.set(entry->opt, std::move(*value));
+        parsed.line.set(*entry, std::move(*value));
     }
     return parsed;
 }

@@ -7,25 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "calc/reading/request.h"
+
 namespace cli {
 
-// Every option, in the order the help lists them.
+// The command line's own options; every input of a calculation is calc's (calc::field_rows).
 enum class Opt {
-    preset,
-    frame_size,
-    frame_rate,
-    compression,
-    bytes_per_pixel,
-    stream_rate,
-    codec,
-    sample_rate,
-    sample_size,
-    channels,
-    time,
-    duration,
-    multiplier,
-    units,
-    fit,
     table,
     codecs,
     format,
@@ -33,35 +20,46 @@ enum class Opt {
     help,
     version,
 };
-inline constexpr std::size_t option_count = static_cast<std::size_t>(Opt::version) + 1;
+inline constexpr std::size_t own_option_count = static_cast<std::size_t>(Opt::version) + 1;
 
 enum class Arg { none, required, optional };
 
+// An option: one of calc's inputs (`field`), or one of the command line's own (`opt`).
 struct KnownOption {
-    Opt opt;
+    std::optional<calc::Field> field;
+    Opt opt;                 // when field is empty
     const char* name;        // without the leading "--"
     Arg arg;
     const char* value_name;  // for the help: "LABEL", "CAPACITY"
     const char* help;
+    bool with_list;          // may be given with --list (--format: the catalogue's form)
 };
 
-const std::array<KnownOption, option_count>& known_options();
-const KnownOption& known_option(Opt opt);
+// Every option, in the order the help lists them: calc's inputs, then the command line's own.
+const std::vector<KnownOption>& known_options();
 
 // What was given: each option at most once, with its text ("" for a flag, or
-// for --list without a table).
+// for --list without a table). The inputs' texts are calc's request texts.
 class CommandLine {
 public:
-    bool given(Opt opt) const { return values_[index(opt)].has_value(); }
-    const std::string& text(Opt opt) const { return *values_[index(opt)]; }
-    // The options given among these, in the order of Opt.
-    std::vector<Opt> given_among(const std::vector<Opt>& opts) const;
+    bool given(Opt opt) const { return own_[index(opt)].has_value(); }
+    const std::string& text(Opt opt) const { return *own_[index(opt)]; }
+    bool given(const KnownOption& option) const {
+        return option.field ? inputs_.given(*option.field) : given(option.opt);
+    }
+    const calc::RequestTexts& inputs() const { return inputs_; }
 
-    void set(Opt opt, std::string text) { values_[index(opt)] = std::move(text); }
+    void set(const KnownOption& option, std::string text) {
+        if (option.field)
+            inputs_.set(*option.field, std::move(text));
+        else
+            own_[index(option.opt)] = std::move(text);
+    }
 
 private:
     static std::size_t index(Opt opt) { return static_cast<std::size_t>(opt); }
-    std::array<std::optional<std::string>, option_count> values_;
+    calc::RequestTexts inputs_;
+    std::array<std::optional<std::string>, own_option_count> own_;
 };
 
 // "--name value" and "--name=value"; "--list" takes its table from the next

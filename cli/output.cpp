@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,27 +75,17 @@ struct Cells {
 
     Cells(std::size_t column_count, std::size_t rows) : columns(column_count) {
         views.reserve((rows + 1) * columns);
-        made.reserve(rows + columns);
+        made.reserve((rows + 1) * columns);
     }
     void add(std::string_view text) { views.push_back(text); }
     void add_made(std::string text) { views.push_back(made.emplace_back(std::move(text))); }
+    void add_made(std::vector<std::string> texts) {
+        for (std::string& text : texts) add_made(std::move(text));
+    }
     std::string aligned_text() const { return aligned(views, columns); }
 };
 
-// A text as typed after a heading's words, its white space (a tab, a line break) shown as single spaces.
-std::string heading(std::string out, const std::string& typed) {
-    bool space = true;
-    for (const char c : typed) {
-        if (calc::is_space(c)) {
-            space = true;
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
+std::string heading(std::string words, const std::string& typed) { return calc::with_typed(std::move(words), typed); }
 
 std::string total_heading(const Request& r) {
     if (r.time.row < 0) return heading("Total for", r.time.free_text);
@@ -176,6 +167,90 @@ void add_fit_fields(std::vector<std::string>& fields, const Answer& a) {
         fields.insert(fields.end(), {no_answer(a), ""});
 }
 
+// The plan's lines, after the three and Fits:, in the same style: the title and its colon in 15 columns.
+std::string plan_text(const Request& r, const calc::Plan& p) {
+    std::string out;
+    for (const calc::PlanLine& line : calc::plan_lines(r, p)) {
+        std::string title = std::string(line.title) + ":";
+        title.resize(std::max<std::size_t>(title.size() + 1, 15), ' ');
+        out += title + line.text + "\n";
+    }
+    return out;
+}
+
+void add_amount(std::vector<std::string>& head, std::vector<std::string>& row, const char* key,
+                const calc::PlanAmount& a) {
+    head.insert(head.end(), {key, std::string(key) + "_bytes"});
+    row.insert(row.end(), {calc::figure_text(a), calc::plan_bytes(a)});
+}
+
+void add_time(std::vector<std::string>& head, std::vector<std::string>& row, const char* key, const calc::PlanTime& t) {
+    head.insert(head.end(), {key, std::string(key) + "_seconds"});
+    if (t.seconds) row.insert(row.end(), {calc::duration_text(*t.seconds), std::to_string(*t.seconds)});
+    else row.insert(row.end(), {calc::figure_text(t), ""});
+}
+
+// The plan's inputs as read and its figures, each a text and its exact value.
+void add_plan_fields(std::vector<std::string>& head, std::vector<std::string>& row, const Request& r,
+                     const calc::Plan& p) {
+    const calc::PlanInputs& in = r.plan;
+    const auto add = [&](std::initializer_list<std::string> keys, std::initializer_list<std::string> fields) {
+        head.insert(head.end(), keys);
+        row.insert(row.end(), fields);
+    };
+    if (in.cameras) add({"cameras"}, {std::to_string(*in.cameras)});
+    if (in.days) add({"days"}, {std::to_string(*in.days)});
+    if (in.copies) add({"copies"}, {std::to_string(*in.copies)});
+    if (in.card) add({"card", "card_bytes"}, {r.card_text, calc::capacity_decimal(*in.card)});
+    if (in.offload) add({"offload", "offload_bytes_per_second"}, {r.offload_text, calc::capacity_decimal(*in.offload)});
+    add_amount(head, row, "camera_day", p.camera_day);
+    if (p.per_day) add_amount(head, row, "per_day", *p.per_day);
+    if (p.shoot) add_amount(head, row, "shoot", *p.shoot);
+    if (p.kept) add_amount(head, row, "kept", *p.kept);
+    if (p.cards) {
+        add({"cards"}, {calc::figure_text(*p.cards)});
+        add_time(head, row, "card_holds", p.card_time);
+    }
+    if (p.offload_once) add_time(head, row, "offload_once", *p.offload_once);
+    if (p.offload_all) add_time(head, row, "offload_every_copy", *p.offload_all);
+    if (p.days_fit) add({"days_fit"}, {calc::figure_text(*p.days_fit)});
+}
+
+// A table's plan columns: the kept total of every camera, day and copy, and with a card the cards a camera
+// fills a day. In text one cell each; in CSV a text and its exact value.
+std::vector<std::string> plan_headings(const Request& r) {
+    std::vector<std::string> out;
+    if (!r.planned) return out;
+    out.push_back("Kept");
+    if (r.plan.card) out.push_back(heading("Cards of", r.card_text));
+    return out;
+}
+std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
+    std::vector<std::string> out;
+    if (!a.plan) return out;
+    out.push_back(calc::figure_text(a.plan->kept_total));
+    if (r.plan.card) out.push_back(calc::figure_text(*a.plan->cards));
+    return out;
+}
+// Above a codec table with a plan, the counts its Kept column is for (1 where not given).
+std::string plan_header(const Request& r) {
+    if (!r.planned) return {};
+    const calc::PlanInputs& in = r.plan;
+    std::string out = "Plan:        cameras " + std::to_string(in.cameras.value_or(1)) + ", days " +
+                      std::to_string(in.days.value_or(1)) + ", copies " + std::to_string(in.copies.value_or(1));
+    return out + "\n";
+}
+void add_plan_columns(std::vector<std::string>& head, const Request& r) {
+    if (!r.planned) return;
+    head.insert(head.end(), {"kept", "kept_bytes"});
+    if (r.plan.card) head.push_back("cards");
+}
+void add_plan_column_fields(std::vector<std::string>& fields, const Request& r, const Answer& a) {
+    if (!a.plan) return;
+    fields.insert(fields.end(), {calc::figure_text(a.plan->kept_total), calc::plan_bytes(a.plan->kept_total)});
+    if (r.plan.card) fields.push_back(calc::figure_text(*a.plan->cards));
+}
+
 }  // namespace
 
 std::string render_answer(const Request& r, const Answer& a) {
@@ -184,6 +259,7 @@ std::string render_answer(const Request& r, const Answer& a) {
         std::string out = "Video rate:    " + a.texts.video_rate + "\nAudio rate:    " + a.texts.audio_rate +
                           "\nStorage total: " + a.texts.storage_total + "\n";
         if (a.fit_seconds) out += "Fits: " + calc::fit_text(*a.fit_seconds) + "\n";
+        if (a.plan) out += plan_text(r, *a.plan);
         if (r.codec) out += note_line(r);
         return out;
     }
@@ -202,6 +278,7 @@ std::string render_answer(const Request& r, const Answer& a) {
             const std::vector<std::string> fields = codec_fields(r.codec->codec, r.codec->figure, r.raster, r.frame_rate.value);
             row.insert(row.end(), fields.begin(), fields.end());
         }
+        if (a.plan) add_plan_fields(head, row, r, *a.plan);
         return csv_line(head) + csv_line(row);
     }
     case Format::json: break;
@@ -213,16 +290,19 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     const bool fit = r.capacity.has_value();
     switch (r.format) {
     case Format::text: {
-        Cells cells(fit ? 4 : 3, rows.size());
+        const std::vector<std::string> plan = plan_headings(r);
+        Cells cells((fit ? 4 : 3) + plan.size(), rows.size());
         cells.add("Preset");
         cells.add("Video rate");
         cells.add_made(total_heading(r));
         if (fit) cells.add_made(fits_heading(r.capacity_text));
+        cells.add_made(plan);
         for (const TableRow& row : rows) {
             cells.add(row.preset_label);
             cells.add(row.answer.texts.video_rate);
             cells.add(row.answer.texts.storage_total);
             if (fit) cells.add_made(fit_cell(row.answer));
+            cells.add_made(plan_cells(r, row.answer));
         }
         return cells.aligned_text();
     }
@@ -230,6 +310,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
         std::vector<std::string> head{"preset", "video_rate", "video_rate_value", "storage_total",
                                       "storage_total_value"};
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const TableRow& row : rows) {
             std::vector<std::string> fields{row.preset_label, row.answer.texts.video_rate,
@@ -237,6 +318,7 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
                                             row.answer.texts.storage_total,
                                             csv_number(row.answer.quantities.storage_total)};
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -261,12 +343,14 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         std::string out = aligned({"Frame size:", inputs[0], "Frame rate:", inputs[1], "Audio:", audio_line,
                                    "Duration:", inputs[5]},
                                   2) +
-                          "\n";
-        Cells cells(fit ? 5 : 4, rows.size());
+                          plan_header(r) + "\n";
+        const std::vector<std::string> plan = plan_headings(r);
+        Cells cells((fit ? 5 : 4) + plan.size(), rows.size());
         cells.add("Codec");
         cells.add("Video rate");
         cells.add_made(total_heading(r));
         if (fit) cells.add_made(fits_heading(r.capacity_text));
+        cells.add_made(plan);
         cells.add("Figure");
         std::string notes;
         // Each caveat once, after the entries it holds for.
@@ -277,6 +361,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             cells.add(row.answer.texts.video_rate);
             cells.add(row.answer.texts.storage_total);
             if (fit) cells.add_made(fit_cell(row.answer));
+            cells.add_made(plan_cells(r, row.answer));
             cells.add(calc::codec_figure_word(codec));
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
@@ -297,6 +382,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         head.insert(head.end(), {"video_rate", "video_rate_value", "audio_rate", "audio_rate_value", "storage_total",
                                  "storage_total_value"});
         if (fit) head.insert(head.end(), {"fits", "fits_seconds"});
+        add_plan_columns(head, r);
         std::string out = csv_line(head);
         for (const CodecRow& row : rows) {
             std::vector<std::string> fields = codec_fields(row.codec, row.figure, r.raster, r.frame_rate.value);
@@ -306,6 +392,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                          row.answer.texts.storage_total,
                                          csv_number(row.answer.quantities.storage_total)});
             if (fit) add_fit_fields(fields, row.answer);
+            add_plan_column_fields(fields, r, row.answer);
             out += csv_line(fields);
         }
         return out;
@@ -405,7 +492,7 @@ std::string help_text() {
     std::vector<std::string> forms;
     std::size_t column = 0;
     for (const KnownOption& entry : known_options()) {
-        std::string form = std::string(entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
+        std::string form = std::string(!entry.field && entry.opt == Opt::help ? "  -h, --" : "  --") + entry.name;
         if (entry.arg == Arg::required) form += std::string(" ") + entry.value_name;
         if (entry.arg == Arg::optional) form += std::string(" [") + entry.value_name + "]";
         column = std::max(column, form.size() + 2);
@@ -429,6 +516,11 @@ std::string help_text() {
         "audio is added and no audio option is taken. --list codecs prints the\n"
         "catalogue, also with --format csv or json. A frame rate may be a ratio, such\n"
         "as 24000/1001.\n"
+        "\n"
+        "A plan counts the whole shoot from one camera's day (the time): --cameras,\n"
+        "--days and --copies multiply it, --card counts the cards a camera fills a day,\n"
+        "--offload the time to copy a day, and with --fit the days that fit. Its figures\n"
+        "are exact, and follow the three lines (and Fits:).\n"
         "\n"
         "Exit status: 0 on success; 1 when the options are valid but have no answer (a\n"
         "storage total that is not a number, or --fit without a longest time) or the\n"

@@ -31,7 +31,7 @@ Outcome run(const std::vector<std::string>& args) {
     try {
         if (line.given(Opt::list)) {
             for (const KnownOption& entry : known_options())
-                if (entry.opt != Opt::list && entry.opt != Opt::format && line.given(entry.opt))
+                if (!entry.with_list && line.given(entry))
                     return usage("option --list cannot be given with --" + std::string(entry.name), true);
             return {exit_success, render_list(line.text(Opt::list), read_format(line)), {}};
         }

@@ -91,7 +91,7 @@ def short_sources(source):
 
 
 def manual_table(items):
-    lines = [".ad l", ".TS", "tab(|);", "l lx lx.", "Family|Names|Figure, source", "_"]
+    lines = [".ad l", ".TS", "tab(|) nokeep;", "l lx lx.", "Family|Names|Figure, source", "_"]
     for family, members in families(items).items():
         names = ", ".join(m["name"] for m in members)
         sources = distinct(s for m in members for s in short_sources(m["source"]))

@@ -160,6 +160,15 @@ std::string answer_document() {
     }
     json.close('}');
     if (note) json.string("video_note", *note);
+    // The plan's lines, where one camera's day has a value: its key and its text, as brimlo-rate prints them.
+    bool day_stands = a.value && a.value->plan;
+    for (const auto& m : messages)
+        if (blocks(m.first, Result::storage_total)) day_stands = false;
+    if (day_stands) {
+        json.open("plan", '{');
+        for (const calc::PlanLine& line : calc::plan_lines(request, *a.value->plan)) json.string(line.key, line.text);
+        json.close('}');
+    }
     json.open("missing", '{');
     for (int r = 0; r < 4; ++r) {
         if (static_cast<Result>(r) == Result::fits && !given.given(F::fit)) continue;
@@ -231,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE int brimlo_give(const char* name, std::size_t name_length, 
 // The answer to the fields given: {"inputs": ..., "units_row": n, "results": {"video_rate": text, ...,
 // "fits": text}, "missing": {result: [field, ...]}, "video_note": the note beside the video rate of a codec whose
 // rate is an estimate or a maker's, or whose figure has a caveat at its raster, with the video rate,
-// "messages": {field: message}}.
+// "plan": {"per_day": text, ...} with a plan whose day has a value, "messages": {field: message}}.
 EMSCRIPTEN_KEEPALIVE const char* brimlo_answer() {
     document = answer_document();
     return document.c_str();

@@ -47,6 +47,8 @@ const texts = {
   'storage-total': answer.results.storage_total,
   fits: '—',
 };
+// The plan's figures stay hidden until their inputs are given.
+for (const id of ['per-day', 'shoot', 'kept', 'cards', 'offload-time', 'days-fit']) texts[id] = '—';
 page = page.replace(/(<output id="([a-z-]+)"[^>]*>)(<\/output>)/g, (tag, open, id, close) => open + escape(texts[id]) + close);
 page = page.replace(/(<input id="multiplier")/, `$1 value="${escape(answer.inputs.multiplier.text)}"`);
 if (page.includes('@BRIMLO')) throw new Error('a placeholder is left in the page');

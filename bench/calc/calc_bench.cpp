@@ -1,15 +1,20 @@
-// Per-call cost of the result texts, of reading the multiplier, and of a codec's lookup and rate.
+// Per-call cost of the result texts, of reading the multiplier, of a codec's lookup and rate, and of a plan.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc/codecs.h"
 #include "calc/format.h"
 #include "calc/multiplier.h"
 #include "calc/rates.h"
 #include "calc/reading/codecs.h"
+#include "calc/reading/request.h"
+#include "calc/plan.h"
 #include "calc/units.h"
 
 namespace {
@@ -103,5 +108,53 @@ BENCHMARK_CAPTURE(codec_rate_typed, avc_intra_100_ratio, std::string("AVC-Intra 
                   std::string("24000/1001"), 23.976024627685546875f);
 BENCHMARK_CAPTURE(codec_rate_typed, avc_intra_100_long_decimal, std::string("AVC-Intra 100"),
                   calc::Raster{1920, 1080}, std::string("29.97002997"), 29.97003f);
+
+// One calculation from its read request, without a plan and with the whole plan of the same day
+// (three cameras, ten days, three copies, a card, an offload and a capacity): their difference is
+// what a plan adds. Goal: under 1 microsecond. The requests are read in the benchmark, not while
+// the program starts, where the tables may not be ready yet.
+using F = calc::Field;
+using Texts = std::vector<std::pair<F, const char*>>;
+const Texts uhd_day = {{F::codec, "DNxHR HQX"}, {F::frame_size, "3840x2160"}, {F::frame_rate, "25"}, {F::duration, "4h"},
+                       {F::fit, "40TB"}};
+const Texts plan = {{F::cameras, "3"}, {F::days, "10"}, {F::copies, "3"}, {F::card, "1TB"}, {F::offload, "800MB/s"}};
+
+calc::Request request_of(const std::vector<Texts>& parts) {
+    calc::RequestTexts given;
+    for (const Texts& texts : parts)
+        for (const auto& [field, text] : texts) given.set(field, text);
+    return *calc::read_request(given).value;
+}
+
+void calculation(benchmark::State& state, std::vector<Texts> parts) {
+    const calc::Request request = request_of(parts);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(request.multiplier);
+        calc::Answered<calc::Answer> answer = calc::answer(request);
+        benchmark::DoNotOptimize(answer.value->texts.storage_total.data());
+    }
+}
+BENCHMARK_CAPTURE(calculation, without_plan, std::vector<Texts>{uhd_day});
+BENCHMARK_CAPTURE(calculation, with_plan, std::vector<Texts>{uhd_day, plan});
+BENCHMARK_CAPTURE(calculation, with_plan_binary_multiplier,
+                  std::vector<Texts>{uhd_day, plan, {{F::multiplier, "0.1"}, {F::units, "binary"}}});
+
+// The plan alone, and the time one card holds, for the same day.
+void plan_alone(benchmark::State& state) {
+    const calc::Request r = request_of({uhd_day, plan});
+    for (auto _ : state) {
+        calc::Plan p = calc::make_plan(91033600.0f, 192000.0f, 14400.0, 1.0f, calc::Units::decimal_bytes, r.plan, r.capacity);
+        benchmark::DoNotOptimize(p.kept_total.text.data());
+    }
+}
+BENCHMARK(plan_alone);
+void card_fit(benchmark::State& state) {
+    const calc::Request r = request_of({uhd_day, plan});
+    for (auto _ : state) {
+        calc::Reading<std::uint64_t> fit = calc::fit_seconds(91033600.0f, 192000.0f, 1.0f, *r.plan.card);
+        benchmark::DoNotOptimize(fit.value);
+    }
+}
+BENCHMARK(card_fit);
 
 }  // namespace

@@ -6,8 +6,47 @@
 
 namespace calc {
 
+void Limbs::resize(std::size_t n, std::uint32_t value) {
+    if (!on_heap_ && n > in_place_count) move_to_heap();
+    if (on_heap_) {
+        heap_.resize(n, value);
+        return;
+    }
+    for (std::size_t i = size_; i < n; ++i) in_place_[i] = value;
+    size_ = n;
+}
+
+void Limbs::reserve(std::size_t n) {
+    if (n <= in_place_count) return;
+    if (!on_heap_) move_to_heap();
+    heap_.reserve(n);
+}
+
+void Limbs::insert_low(std::size_t n) {
+    const std::size_t old = size();
+    resize(old + n);
+    std::uint32_t* limbs = begin();
+    std::copy_backward(limbs, limbs + old, limbs + old + n);
+    std::fill(limbs, limbs + n, 0u);
+}
+
+void Limbs::erase_low(std::size_t n) {
+    const std::size_t old = size();
+    std::uint32_t* limbs = begin();
+    std::copy(limbs + n, limbs + old, limbs);
+    resize(old - n);
+}
+
+void Limbs::move_to_heap() {
+    heap_.assign(in_place_, in_place_ + size_);
+    on_heap_ = true;
+}
+
+bool operator==(const Limbs& a, const Limbs& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 BigUnsigned::BigUnsigned(std::uint64_t value) {
-    limbs_.reserve(8);  // room for the usual growth without reallocating
     for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
 }
 
@@ -18,8 +57,14 @@ void BigUnsigned::trim() {
 unsigned BigUnsigned::bit_length() const {
     if (limbs_.empty()) return 0;
     unsigned bits = static_cast<unsigned>(limbs_.size() - 1) * 32;
-    for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) ++bits;
-    return bits;
+    std::uint32_t top = limbs_.back();
+    for (unsigned half = 16; half > 0; half /= 2) {
+        if (top >= std::uint32_t{1} << half) {
+            bits += half;
+            top >>= half;
+        }
+    }
+    return bits + top;
 }
 
 bool BigUnsigned::bit(unsigned index) const {
@@ -62,7 +107,8 @@ BigUnsigned& BigUnsigned::multiply(std::uint32_t factor) {
 }
 
 BigUnsigned& BigUnsigned::multiply(const BigUnsigned& factor) {
-    std::vector<std::uint32_t> product(limbs_.size() + factor.limbs_.size(), 0);
+    Limbs product;
+    product.resize(limbs_.size() + factor.limbs_.size(), 0);
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < factor.limbs_.size(); ++j) {
@@ -102,6 +148,19 @@ BigUnsigned& BigUnsigned::subtract(const BigUnsigned& subtrahend) {
     return *this;
 }
 
+BigUnsigned& BigUnsigned::shift_right(unsigned bits) {
+    const std::size_t whole = std::min<std::size_t>(bits / 32, limbs_.size());
+    limbs_.erase_low(whole);
+    const unsigned small = bits % 32;
+    if (small != 0 && !limbs_.empty()) {
+        for (std::size_t i = 0; i + 1 < limbs_.size(); ++i)
+            limbs_[i] = (limbs_[i] >> small) | (limbs_[i + 1] << (32 - small));
+        limbs_.back() >>= small;
+        trim();
+    }
+    return *this;
+}
+
 BigUnsigned& BigUnsigned::shift_left(unsigned bits) {
     if (limbs_.empty()) return *this;
     const unsigned small = bits % 32;
@@ -114,7 +173,7 @@ BigUnsigned& BigUnsigned::shift_left(unsigned bits) {
         }
         if (carry != 0) limbs_.push_back(carry);
     }
-    limbs_.insert(limbs_.begin(), bits / 32, 0u);
+    limbs_.insert_low(bits / 32);
     return *this;
 }
 
@@ -142,7 +201,7 @@ std::string BigUnsigned::to_decimal() const {
     if (limbs_.empty()) return "0";
     // Nine digits per division by 10^9; a constant divisor lets the compiler
     // multiply instead of dividing. At most 10 digits per 32 bits.
-    std::vector<std::uint32_t> rest = limbs_;
+    Limbs rest = limbs_;
     std::string out(rest.size() * 10 + 9, '0');
     std::size_t begin = out.size();
     while (!rest.empty()) {
@@ -166,6 +225,34 @@ int compare(const BigUnsigned& a, const BigUnsigned& b) {
     for (std::size_t i = a.limbs_.size(); i-- > 0;)
         if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
     return 0;
+}
+
+BigUnsigned quotient(BigUnsigned a, const BigUnsigned& b, bool& remainder) {
+    if (a.bit_length() <= 64 && b.bit_length() <= 64) {
+        const std::uint64_t x = a.bits_from(0);
+        const std::uint64_t y = b.bits_from(0);
+        remainder = x % y != 0;
+        return BigUnsigned(x / y);
+    }
+    BigUnsigned q;
+    if (a < b) {
+        remainder = !a.is_zero();
+        return q;
+    }
+    // Long division, one bit of the quotient at a time: quotients here are short.
+    unsigned shift = a.bit_length() - b.bit_length();
+    BigUnsigned d = b;
+    d.shift_left(shift);
+    for (unsigned i = 0; i <= shift; ++i) {
+        q.shift_left(1);
+        if (d <= a) {
+            a.subtract(d);
+            q.add(1u);
+        }
+        d.shift_right(1);
+    }
+    remainder = !a.is_zero();
+    return q;
 }
 
 }  // namespace calc

@@ -15,8 +15,9 @@
 namespace calc {
 namespace {
 
-Reading<Capacity> capacity_failure(std::string_view text, bool malformed, const std::string& why) {
-    return failed_reading<Capacity>("capacity", text, malformed, why);
+Reading<Capacity> capacity_failure(std::string_view what, std::string_view text, bool malformed,
+                                   const std::string& why) {
+    return failed_reading<Capacity>(what, text, malformed, why);
 }
 
 constexpr const char* capacity_form =
@@ -115,24 +116,24 @@ std::uint64_t guessed_seconds(float video_rate, float audio_rate, float multipli
 
 }  // namespace
 
-Reading<Capacity> read_capacity(std::string_view text) {
-    if (text.size() > longest_value) return capacity_failure(text, true, too_long(text));
+Reading<Capacity> read_capacity(std::string_view text, std::string_view what) {
+    if (text.size() > longest_value) return capacity_failure(what, text, true, too_long(text));
     std::string_view body = trimmed(text);
     const bool negative = !body.empty() && body.front() == '-';
     if (negative) body.remove_prefix(1);
     const DecimalScan scan = scan_decimal(body, false);
-    if (scan.length == 0) return capacity_failure(text, true, std::string("not a byte count; ") + capacity_form);
+    if (scan.length == 0) return capacity_failure(what, text, true, std::string("not a byte count; ") + capacity_form);
     std::string_view rest = trimmed(body.substr(scan.length));
     const CapacityPrefix prefix = capacity_prefix(rest);
     rest.remove_prefix(prefix.length);
     if (!(rest.empty() || rest == "B" || rest == "Bytes" || rest == "bytes" || rest == "Byte" || rest == "byte")) {
         if (rest == "b" || rest == "bit" || rest == "bits")
-            return capacity_failure(text, true, std::string("a capacity is counted in bytes (B), not bits; ") +
+            return capacity_failure(what, text, true, std::string("a capacity is counted in bytes (B), not bits; ") +
                                                     capacity_form);
-        return capacity_failure(text, true, std::string("not a byte count; ") + capacity_form);
+        return capacity_failure(what, text, true, std::string("not a byte count; ") + capacity_form);
     }
-    if (negative) return capacity_failure(text, false, "must be more than 0, not negative");
-    if (scan.value.is_zero()) return capacity_failure(text, false, "must be more than 0");
+    if (negative) return capacity_failure(what, text, false, "must be more than 0, not negative");
+    if (scan.value.is_zero()) return capacity_failure(what, text, false, "must be more than 0");
 
     Capacity capacity{scan.value.digits, BigUnsigned(1)};
     capacity.numerator.multiply(prefix.factor);

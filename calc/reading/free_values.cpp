@@ -432,4 +432,52 @@ Reading<Choice> read_input(Input input, std::string_view text) {
     return free_value(*value);
 }
 
+Reading<std::uint32_t> read_count(std::string_view text, std::string_view what, std::uint32_t most) {
+    const std::string range = "give a whole number from 1 to " + std::to_string(most);
+    if (text.size() > longest_value) return failed_reading<std::uint32_t>(what, text, true, too_long(text));
+    const Parsed p = whole(trimmed(text), false);
+    if (p.kind == Parsed::Kind::malformed)
+        return failed_reading<std::uint32_t>(what, text, true, "not a whole number; " + range);
+    if (p.kind == Parsed::Kind::negative)
+        return failed_reading<std::uint32_t>(what, text, false, "must not be negative; " + range);
+    const BigUnsigned n = integer_for_limits(p.number);
+    if (const std::string why = outside(n, 1, most, "", ""); !why.empty())
+        return failed_reading<std::uint32_t>(what, text, false, why + "; " + range);
+    Reading<std::uint32_t> r;
+    r.value = static_cast<std::uint32_t>(n.bits_from(0));
+    return r;
+}
+
+Reading<Capacity> read_exact_rate(std::string_view text, std::string_view what) {
+    constexpr const char* form = "a rate with its unit, such as 800MB/s, 6.4Gbit/s or 150 Mbps";
+    if (text.size() > longest_value) return failed_reading<Capacity>(what, text, true, too_long(text));
+    const Parsed p = decimal_with_unit(trimmed(text), stream_unit);
+    switch (p.kind) {
+    case Parsed::Kind::malformed: return failed_reading<Capacity>(what, text, true, std::string("not ") + form);
+    case Parsed::Kind::zero: return failed_reading<Capacity>(what, text, false, "must be more than 0");
+    case Parsed::Kind::negative:
+        return failed_reading<Capacity>(what, text, false, "must be more than 0, not negative");
+    case Parsed::Kind::value: break;
+    }
+    // digits x 10^e10 x 2^e2 as a fraction.
+    Capacity rate{p.number.digits, BigUnsigned(1)};
+    const std::int64_t e10 = p.number.exponent10;
+    const std::int64_t e2 = p.number.exponent2;
+    // A rate beyond any real one is refused before its powers grow: 10^±400 covers every float and more.
+    if (e10 > 400 || e10 < -400 || e2 > 400 || e2 < -400)
+        return failed_reading<Capacity>(what, text, false, "beyond the range of rates that are read (10^400)");
+    if (e10 >= 0) rate.numerator.multiply_pow10(static_cast<unsigned>(e10));
+    else rate.denominator.multiply_pow10(static_cast<unsigned>(-e10));
+    // 2^-k is 5^k / 10^k: the denominator stays a power of ten, as a capacity's is.
+    if (e2 >= 0) {
+        rate.numerator.shift_left(static_cast<unsigned>(e2));
+    } else {
+        rate.numerator.multiply_pow5(static_cast<unsigned>(-e2));
+        rate.denominator.multiply_pow10(static_cast<unsigned>(-e2));
+    }
+    Reading<Capacity> r;
+    r.value = std::move(rate);
+    return r;
+}
+
 }  // namespace calc

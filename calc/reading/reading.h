@@ -147,11 +147,17 @@ Reading<double> read_duration(std::string_view text);
 // ... Ei (powers of 1024), an optional B, Byte(s) or byte(s); so the
 // program's own texts ("76.20 GBytes", "70.97 GiBytes") read back. The
 // denominator is a power of ten.
-struct Capacity {
-    BigUnsigned numerator;
-    BigUnsigned denominator;
-};
-Reading<Capacity> read_capacity(std::string_view text);
+using Capacity = Fraction;
+// `what` names the value in the message: "capacity", "card".
+Reading<Capacity> read_capacity(std::string_view text, std::string_view what = "capacity");
+
+// A whole number from 1 to `most` in any spelling a decimal takes ("3", "3.0", "3e0"), for the
+// counts of a plan; `what` names it in the message, which gives the range.
+Reading<std::uint32_t> read_count(std::string_view text, std::string_view what, std::uint32_t most);
+
+// A rate with its unit, as a stream rate is written ("800MB/s", "6.4Gbit/s"), read exactly as
+// bytes per second, more than 0, over a power of ten as a capacity is; `what` names it in the message.
+Reading<Capacity> read_exact_rate(std::string_view text, std::string_view what);
 
 // Whose words a message uses for the inputs: a command line's options
 // ("--fit"), or a page's fields ("Capacity").

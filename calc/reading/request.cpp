@@ -2,6 +2,7 @@
 #include "calc/reading/request.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "calc/exact/exact_number.h"
@@ -15,18 +16,51 @@
 namespace calc {
 namespace {
 
-constexpr const char* field_names[field_count] = {
-    "preset",      "frame-size", "frame-rate", "compression", "bytes-per-pixel", "stream-rate", "codec",
-    "sample-rate", "sample-size", "channels",   "time",        "duration",        "multiplier",  "units",
-    "fit",
-};
+constexpr std::array<FieldRow, field_count> field_table{{
+    {Field::preset, "preset", "LABEL", "video preset: sets frame size, frame rate and compression", "Presets",
+     FieldForm::label, nullptr},
+    {Field::frame_size, "frame-size", "LABEL|WxH", "frame size, or width x height in pixels", "Frame Size",
+     FieldForm::label, nullptr},
+    {Field::frame_rate, "frame-rate", "LABEL|FPS", "frame rate, or frames per second", "Frame Rate",
+     FieldForm::label, nullptr},
+    {Field::compression, "compression", "LABEL", "compression", "Compression", FieldForm::label, nullptr},
+    {Field::bytes_per_pixel, "bytes-per-pixel", "X", "compression as bytes per pixel", "Bytes per pixel",
+     FieldForm::free, nullptr},
+    {Field::stream_rate, "stream-rate", "RATE", "compression as a whole stream's rate (150Mbit/s, 18.75MB/s)",
+     "Stream rate", FieldForm::free, nullptr},
+    {Field::codec, "codec", "NAME",
+     "compression as a recording codec by name, at the frame size and rate (see --list codecs)", "Codec",
+     FieldForm::codec, nullptr},
+    {Field::sample_rate, "sample-rate", "LABEL|HZ", "audio sample rate (48, 44100, 192kHz)", "Sample Rate",
+     FieldForm::label, nullptr},
+    {Field::sample_size, "sample-size", "LABEL|BITS", "audio sample size in bits, 1 to 64", "Bits/Sample",
+     FieldForm::label, nullptr},
+    {Field::channels, "channels", "LABEL|N", "audio channels, 0 to 1024", "Channels", FieldForm::label, nullptr},
+    {Field::time, "time", "LABEL", "recording time (\"1 hour\", \"1 day\")", "Time", FieldForm::label, nullptr},
+    {Field::duration, "duration", "D", "recording time: 90m, 1h30m, 5400s, 2d, 1.5h", "Duration", FieldForm::free,
+     nullptr},
+    {Field::multiplier, "multiplier", "X", "storage multiplier (default 1)", "Multiplier", FieldForm::free, nullptr},
+    {Field::units, "units", "UNITS", "decimal (default), binary or bits", "Display Units", FieldForm::keyword,
+     "decimal binary bits"},
+    {Field::fit, "fit", "CAPACITY", "longest time that fits: 64GB, 1.5TiB, 500000000000", "Capacity",
+     FieldForm::free, nullptr},
+    {Field::cameras, "cameras", "N", "plan: cameras that each record the time a day, 1 to 1000", "Cameras",
+     FieldForm::free, nullptr},
+    {Field::days, "days", "N", "plan: shoot days, 1 to 10000", "Days", FieldForm::free, nullptr},
+    {Field::copies, "copies", "N", "plan: copies of everything kept on drives, 1 to 100", "Copies", FieldForm::free,
+     nullptr},
+    {Field::card, "card", "CAPACITY", "plan: one card's capacity; the cards a camera fills a day", "Card",
+     FieldForm::free, nullptr},
+    {Field::offload, "offload", "RATE", "plan: the speed a day's footage is copied at (800MB/s, 6.4Gbit/s)",
+     "Offload", FieldForm::free, nullptr},
+}};
 
-// The page's names of its fields, as its labels show them.
-constexpr const char* page_titles[field_count] = {
-    "Presets",     "Frame Size",  "Frame Rate", "Compression", "Bytes per pixel", "Stream rate", "Codec",
-    "Sample Rate", "Bits/Sample", "Channels",   "Time",        "Duration",        "Multiplier",  "Display Units",
-    "Capacity",
-};
+constexpr bool in_field_order() {
+    for (std::size_t i = 0; i < field_count; ++i)
+        if (field_table[i].field != static_cast<Field>(i)) return false;
+    return true;
+}
+static_assert(in_field_order(), "one row per field, in the order of Field");
 
 std::string option_name(Field field) { return field_title(field, Wording::command_line); }
 
@@ -151,24 +185,40 @@ RequestError not_a_number(const Quantities& q, double seconds, float multiplier)
     return error(Field::multiplier, "a rate times a duration beyond the double range, times a zero multiplier");
 }
 
+// The plan of one camera's day, its rates counted in bytes as for a capacity.
+Plan plan_for(const Request& request, const Inputs& inputs, const Quantities& bytes) {
+    Plan plan = make_plan(bytes.video_rate, bytes.audio_rate, inputs.seconds, request.multiplier, request.units,
+                          request.plan, request.capacity);
+    if (request.plan.card) {
+        const Reading<std::uint64_t> fit =
+            fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.plan.card);
+        plan.card_time = {fit.value, fit.error};
+        if (fit.value && *fit.value == 0) plan.card_time.why = "a card holds less than one second of the recording";
+    }
+    return plan;
+}
+
 // The answer for these inputs. A capacity without a longest time is the
 // answer's error, or with `fit_in_row` (a row of the table whose multiplier
 // allows a time) the answer's no_fit.
 Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool fit_in_row,
                             bool sound_in_video = false) {
     Answered<Answer> out;
-    Answer a;
+    Answer& a = out.value.emplace();
     a.quantities = compute_quantities(inputs, request.units, request.multiplier);
     if (std::isnan(a.quantities.video_rate) || std::isnan(a.quantities.audio_rate) ||
         std::isnan(a.quantities.storage_total)) {
         out.error = not_a_number(a.quantities, inputs.seconds, request.multiplier);
+        out.value.reset();
         return out;
     }
     a.texts = result_texts(a.quantities, request.units);
     if (sound_in_video) a.texts.audio_rate = sound_in_video_text;
+    // Capacities and plans are bytes: the rates as counted in decimal bytes, whatever the display units.
+    const Quantities bytes = request.units == Units::decimal_bytes || !(request.capacity || request.planned)
+                                 ? a.quantities
+                                 : compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
     if (request.capacity) {
-        // Capacities are bytes: the rates as counted in decimal bytes, whatever the display units.
-        const Quantities bytes = compute_quantities(inputs, Units::decimal_bytes, request.multiplier);
         const Reading<std::uint64_t> fit =
             fit_seconds(bytes.video_rate, bytes.audio_rate, request.multiplier, *request.capacity);
         if (fit.value) {
@@ -183,10 +233,11 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
             // Named as the option, or as the page's result.
             const std::string fits = request.wording == Wording::page ? "Fits" : option_name(Field::fit);
             out.error = {RequestError::Kind::no_answer, Field::fit, fits + ": " + why};
+            out.value.reset();
             return out;
         }
     }
-    out.value = std::move(a);
+    if (request.planned) a.plan = std::make_shared<const Plan>(plan_for(request, inputs, bytes));
     return out;
 }
 
@@ -278,18 +329,64 @@ std::optional<RequestError> read_codec_input(const RequestTexts& texts, Request&
     return std::nullopt;
 }
 
+// The plan's inputs: counts in their ranges, a card as a capacity, an offload as a rate.
+std::optional<RequestError> read_plan(const RequestTexts& texts, Request& r) {
+    static constexpr struct {
+        Field field;
+        const char* what;
+        std::uint32_t most;
+        std::optional<std::uint32_t> PlanInputs::*count;
+        std::string Request::*text;
+    } counts[] = {{Field::cameras, "cameras", most_cameras, &PlanInputs::cameras, &Request::cameras_text},
+                  {Field::days, "days", most_days, &PlanInputs::days, &Request::days_text},
+                  {Field::copies, "copies", most_copies, &PlanInputs::copies, &Request::copies_text}};
+    for (const auto& c : counts) {
+        if (!texts.given(c.field)) continue;
+        const Reading<std::uint32_t> read = read_count(texts.text(c.field), c.what, c.most);
+        if (!read.value) return unreadable(c.field, read.error);
+        r.plan.*c.count = *read.value;
+        r.*c.text = texts.text(c.field);
+        r.planned = true;
+    }
+    if (texts.given(Field::card)) {
+        // A bare number would be bytes: for a card that is a slip ("64" for 64GB), so the unit is asked for.
+        const std::string_view typed = trimmed(texts.text(Field::card));
+        if (!typed.empty() && is_digit(typed.back()) && texts.text(Field::card).size() <= longest_value)
+            return unreadable(Field::card, "card " + quoted(texts.text(Field::card)) +
+                                               ": give its unit, such as 64GB, 1TB or 512GiB (a bare number "
+                                               "would be bytes: write B for that)");
+        Reading<Capacity> card = read_capacity(texts.text(Field::card), "card");
+        if (!card.value) return unreadable(Field::card, card.error);
+        r.plan.card = std::move(*card.value);
+        r.card_text = texts.text(Field::card);
+        r.planned = true;
+    }
+    if (texts.given(Field::offload)) {
+        Reading<Capacity> speed = read_exact_rate(texts.text(Field::offload), "offload");
+        if (!speed.value) return unreadable(Field::offload, speed.error);
+        r.plan.offload = std::move(*speed.value);
+        r.offload_text = texts.text(Field::offload);
+        r.planned = true;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-const char* field_name(Field field) { return field_names[static_cast<std::size_t>(field)]; }
+const std::array<FieldRow, field_count>& field_rows() { return field_table; }
+
+const FieldRow& field_row(Field field) { return field_table[static_cast<std::size_t>(field)]; }
+
+const char* field_name(Field field) { return field_row(field).name; }
 
 std::string field_title(Field field, Wording wording) {
-    if (wording == Wording::page) return page_titles[static_cast<std::size_t>(field)];
+    if (wording == Wording::page) return field_row(field).page_title;
     return "--" + std::string(field_name(field));
 }
 
 std::optional<Field> field_named(std::string_view name) {
-    for (std::size_t i = 0; i < field_count; ++i)
-        if (name == field_names[i]) return static_cast<Field>(i);
+    for (const FieldRow& row : field_table)
+        if (name == row.name) return row.field;
     return std::nullopt;
 }
 
@@ -418,8 +515,64 @@ Answered<Request> read_request(const RequestTexts& texts) {
         r.capacity = *capacity.value;
         r.capacity_text = texts.text(Field::fit);
     }
+    if (auto e = read_plan(texts, r)) return fail(*e);
     out.value = std::move(r);
     return out;
+}
+
+std::string with_typed(std::string out, const std::string& typed) {
+    bool space = true;
+    for (const char c : typed) {
+        if (is_space(c)) {
+            space = true;
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string figure_text(const PlanAmount& a) { return a.why.empty() ? a.text : "no answer: " + a.why; }
+std::string figure_text(const PlanCount& c) { return c.why.empty() ? c.count : "no answer: " + c.why; }
+std::string figure_text(const PlanTime& t) { return t.seconds ? fit_text(*t.seconds) : "no answer: " + t.why; }
+
+namespace {
+
+std::string counted(std::uint32_t n, const char* one, const char* many) {
+    return " " + std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<PlanLine> plan_lines(const Request& r, const Plan& p) {
+    std::vector<PlanLine> lines;
+    const PlanInputs& in = r.plan;
+    if (p.per_day) lines.push_back({"per_day", "Per day", figure_text(*p.per_day) + " for" + counted(*in.cameras, "camera", "cameras")});
+    if (p.shoot) lines.push_back({"shoot", "Shoot", figure_text(*p.shoot) + " for" + counted(*in.days, "day", "days")});
+    if (p.kept) lines.push_back({"kept", "Kept", figure_text(*p.kept) + " in" + counted(*in.copies, "copy", "copies")});
+    if (p.cards) {
+        std::string text = figure_text(*p.cards);
+        if (p.cards->why.empty()) text = with_typed(text + " of", r.card_text) + " a camera a day";
+        const PlanTime& holds = p.card_time;
+        if (holds.seconds && *holds.seconds > 0) text += "; one holds " + fit_text(*holds.seconds);
+        else if (holds.seconds) text += "; " + holds.why;  // less than one second
+        else text += "; the time one holds: no answer: " + holds.why;
+        lines.push_back({"cards", "Cards", text});
+    }
+    if (p.offload_once) {
+        std::string text = figure_text(*p.offload_once) + " a day";
+        if (p.offload_all) text += "; " + figure_text(*p.offload_all) + " for" + counted(*in.copies, "copy", "copies");
+        lines.push_back({"offload", "Offload", text});
+    }
+    if (p.days_fit) {
+        std::string text = figure_text(*p.days_fit);
+        if (p.days_fit->why.empty()) text = with_typed(text + " in", r.capacity_text);
+        if (p.days_fit->count == "0") text += " (it holds less than one shoot day)";
+        lines.push_back({"days_fit", "Days that fit", text});
+    }
+    return lines;
 }
 
 Answered<Answer> answer(const Request& request) {

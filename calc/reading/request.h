@@ -4,20 +4,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/codecs.h"
+#include "calc/plan.h"
 #include "calc/rates.h"
 #include "calc/reading/reading.h"
 #include "calc/units.h"
 
 namespace calc {
 
-// What a user can give for one calculation. The names are the command line's
-// options without "--" and the keys of the page's address.
+// What a user can give for one calculation, in the order of field_rows.
 enum class Field {
     preset,
     frame_size,
@@ -34,10 +35,34 @@ enum class Field {
     multiplier,
     units,
     fit,
+    cameras,
+    days,
+    copies,
+    card,
+    offload,
 };
-inline constexpr std::size_t field_count = static_cast<std::size_t>(Field::fit) + 1;
+inline constexpr std::size_t field_count = static_cast<std::size_t>(Field::offload) + 1;
 
-// "preset", "frame-size", ..., "fit".
+// How an input's text is read, as help and completion tell it: a label of the table of the
+// input's name (--list NAME), for which some inputs also take a free value; a value of its own
+// form; one of a few keywords; a codec's name.
+enum class FieldForm { label, free, keyword, codec };
+
+// Every input, declared once: the command line's options and their help, its completion and
+// manual page, and the keys of the page's address are these.
+struct FieldRow {
+    Field field;
+    const char* name;        // the option without "--" and the address key: "frame-size"
+    const char* value_name;  // in help: "LABEL|WxH"
+    const char* help;        // the help's line
+    const char* page_title;  // how the page's messages name it: "Frame Size"
+    FieldForm form;
+    const char* keywords;  // FieldForm::keyword: the words, one space apart
+};
+const std::array<FieldRow, field_count>& field_rows();
+const FieldRow& field_row(Field field);
+
+// "preset", "frame-size", ..., "offload".
 const char* field_name(Field field);
 // How a message names the input: "--fit" on a command line, "Capacity" on the page.
 std::string field_title(Field field, Wording wording);
@@ -129,6 +154,11 @@ struct Request {
 
     std::optional<Capacity> capacity;
     std::string capacity_text;
+
+    // A plan, when any of its inputs is given; the texts as typed.
+    bool planned = false;
+    PlanInputs plan;
+    std::string cameras_text, days_text, copies_text, card_text, offload_text;
 };
 
 // Reads every input. The preset sets the three video rows; a video input
@@ -145,11 +175,30 @@ struct Answer {
     ResultTexts texts;
     std::optional<std::uint64_t> fit_seconds;  // with a capacity
     std::string no_fit;  // a table's row with a capacity and no longest time: why (then fit_seconds is empty)
+    // When the request is planned; held apart, so a table's rows without a plan stay small.
+    std::shared_ptr<const Plan> plan;
 };
 
 // The calculation the inputs name. A result that is not a number, and a
 // capacity without a longest time, have no answer.
 Answered<Answer> answer(const Request& request);
+
+// The plan's results as lines, in order, each where its inputs are given: its key (as JSON names
+// the figure), its title ("Per day") and its text ("3.94 TBytes for 3 cameras").
+struct PlanLine {
+    const char* key;
+    const char* title;
+    std::string text;
+};
+std::vector<PlanLine> plan_lines(const Request& request, const Plan& plan);
+
+// A figure's text, or "no answer: " and why it has none; a time as "Fits:" writes one.
+std::string figure_text(const PlanAmount& amount);
+std::string figure_text(const PlanCount& count);
+std::string figure_text(const PlanTime& time);
+
+// Words, then a text as typed, its white space (a tab, a line break) shown as single spaces: "Fits in 2 TB".
+std::string with_typed(std::string words, const std::string& typed);
 
 struct TableRow {
     int preset_row;

@@ -28,17 +28,6 @@ void write_input(JsonWriter& json, const InputReading& reading, bool with_value)
 }
 
 // A capacity's exact number of bytes, numerator / 10^k, as a JSON number: "64000000000", "0.5".
-std::string capacity_decimal(const Capacity& capacity) {
-    std::string digits = capacity.numerator.to_decimal();
-    std::size_t places = capacity.denominator.to_decimal().size() - 1;
-    while (places > 0 && digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        --places;
-    }
-    if (places == 0) return digits;
-    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    return digits.insert(digits.size() - places, ".");
-}
 
 const char* compression_form_name(CompressionForm form) {
     switch (form) {
@@ -48,6 +37,33 @@ const char* compression_form_name(CompressionForm form) {
     case CompressionForm::label: break;
     }
     return "label";
+}
+
+void write_plan_inputs(JsonWriter& json, const Request& r) {
+    json.open("plan", '{');
+    const PlanInputs& in = r.plan;
+    const auto count = [&json](const char* key, const std::string& text, std::uint32_t value) {
+        json.open(key, '{');
+        json.string("text", text);
+        json.raw("value", std::to_string(value));
+        json.close('}');
+    };
+    if (in.cameras) count("cameras", r.cameras_text, *in.cameras);
+    if (in.days) count("days", r.days_text, *in.days);
+    if (in.copies) count("copies", r.copies_text, *in.copies);
+    if (in.card) {
+        json.open("card", '{');
+        json.string("text", r.card_text);
+        json.raw("bytes", capacity_decimal(*in.card));
+        json.close('}');
+    }
+    if (in.offload) {
+        json.open("offload", '{');
+        json.string("text", r.offload_text);
+        json.raw("bytes_per_second", capacity_decimal(*in.offload));
+        json.close('}');
+    }
+    json.close('}');
 }
 
 void write_audio_and_storage(JsonWriter& json, const Request& r) {
@@ -74,6 +90,52 @@ void write_audio_and_storage(JsonWriter& json, const Request& r) {
         json.raw("bytes", capacity_decimal(*r.capacity));
         json.close('}');
     }
+    if (r.planned) write_plan_inputs(json, r);
+}
+
+// A figure: {"text", VALUE}, both null with "no_answer" when it has no value (`why` not empty).
+void write_figure(JsonWriter& json, const char* key, const char* value_key, const std::string& why,
+                  const std::string& text, const std::string& value) {
+    json.open(key, '{');
+    json.raw("text", why.empty() ? json_string(text) : "null");
+    json.raw(value_key, why.empty() ? value : "null");
+    if (!why.empty()) json.string("no_answer", why);
+    json.close('}');
+}
+
+void write_amount(JsonWriter& json, const char* key, const PlanAmount& a) {
+    write_figure(json, key, "bytes", a.why, a.text, a.why.empty() ? plan_bytes(a) : std::string());
+}
+
+void write_time(JsonWriter& json, const char* key, const PlanTime& t) {
+    write_figure(json, key, "seconds", t.seconds ? std::string() : t.why, t.seconds ? duration_text(*t.seconds) : "",
+                 t.seconds ? std::to_string(*t.seconds) : "");
+}
+
+void write_count(JsonWriter& json, const char* key, const PlanCount& c) {
+    if (c.why.empty()) {
+        json.raw(key, c.count);
+    } else {
+        json.raw(key, "null");
+        json.string(std::string(key).append("_no_answer").c_str(), c.why);
+    }
+}
+
+void write_plan(JsonWriter& json, const Plan& p) {
+    json.open("plan", '{');
+    write_amount(json, "camera_day", p.camera_day);
+    if (p.per_day) write_amount(json, "per_day", *p.per_day);
+    if (p.shoot) write_amount(json, "shoot", *p.shoot);
+    if (p.kept) write_amount(json, "kept", *p.kept);
+    write_amount(json, "kept_total", p.kept_total);
+    if (p.cards) {
+        write_count(json, "cards", *p.cards);
+        write_time(json, "card_holds", p.card_time);
+    }
+    if (p.offload_once) write_time(json, "offload_once", *p.offload_once);
+    if (p.offload_all) write_time(json, "offload_every_copy", *p.offload_all);
+    if (p.days_fit) write_count(json, "days_fit", *p.days_fit);
+    json.close('}');
 }
 
 void write_quantity(JsonWriter& json, const char* key, const std::string& text, float value) {
@@ -99,6 +161,18 @@ void write_fit(JsonWriter& json, const Answer& a) {
 }
 
 }  // namespace
+
+std::string capacity_decimal(const Capacity& capacity) {
+    std::string digits = capacity.numerator.to_decimal();
+    std::size_t places = capacity.denominator.to_decimal().size() - 1;
+    while (places > 0 && digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        --places;
+    }
+    if (places == 0) return digits;
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    return digits.insert(digits.size() - places, ".");
+}
 
 void write_codec_members(JsonWriter& json, std::size_t index, const CodecFigure& figure, Raster raster,
                          float frame_rate) {
@@ -210,6 +284,7 @@ void write_results(JsonWriter& json, const Answer& a) {
     write_quantity(json, "audio_rate", a.texts.audio_rate, a.quantities.audio_rate);
     write_quantity(json, "storage_total", a.texts.storage_total, a.quantities.storage_total);
     write_fit(json, a);
+    if (a.plan) write_plan(json, *a.plan);
 }
 
 std::string answer_json(const Request& request, const Answer& answer) {

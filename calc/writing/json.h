@@ -17,6 +17,9 @@ std::string json_string(const std::string& text);
 // or NaN, which JSON lacks.
 std::string json_number(double value);
 
+// The exact decimal of a fraction over a power of ten, as a JSON number: a capacity's bytes.
+std::string capacity_decimal(const Capacity& capacity);
+
 // A JSON document written member by member, two spaces per level. A null key
 // writes an array element or the top-level value.
 class JsonWriter {

@@ -53,7 +53,7 @@ expect '' --preset '"HDV 7\20p'
 expect 'HDV 1080i' --preset = '"HDV 1'
 expect 'frame-rate|frame-size' --list fr
 expect 'codecs|compression' --list co
-expect '--codec|--codecs|--compression' --co
+expect '--codec|--codecs|--compression|--copies' --co
 expect 'DNxHR 444|DNxHR HQ|DNxHR HQX|DNxHR LB|DNxHR SQ' --codec dnxhr
 expect 'ProRes 422 HQ' --codec '"ProRes 422 H'
 expect 'AVC-Intra 100' --codec=avc-intra\ 1
@@ -70,7 +70,13 @@ expect '' --units bits -- --preset HDV
 expect '' --list -- --f
 expect '--preset' --multiplier -- --pre
 expect '--preset' --fit = -- --pre
-expect '--preset' --list '' --pre
-expect '--fit|--format|--frame-rate|--frame-size' --list time --f
+expect '--help' --list '' --he
+expect '' --table --codecs -- --pre
+expect '--copies' --cop
+expect '--format' --list time --f
+expect '--format|--help|--version' --list codecs ''
+expect '--format' --list=codecs --fo
+expect 'csv|json|text' --list codecs --format ''
+expect 'json' --list codecs --format=j
 [ "$failures" -eq 0 ] && echo "completion: every case passed"
 [ "$failures" -eq 0 ]

@@ -78,7 +78,7 @@ export function applyInPage(lists) {
       }
     }
     return {
-      outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
+      outputs: Object.fromEntries([...document.querySelectorAll('output')].filter((o) => o.closest('[hidden]') === null).map((o) => [o.id, o.textContent])),
       choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
       messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
       notice: shown(document.getElementById('notice')) ? document.getElementById('notice').textContent : '',

@@ -7,18 +7,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { site, watch } from './browsers.mjs';
-import { outcome } from './cli.mjs';
+import { outcome, run } from './cli.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
 
-// What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice,
-// which controls are marked, and how the results read to assistive technology.
+// What the page shows now: the results, the choices, the fields on screen, the messages shown, the notice, the
+// note beside the video rate, which controls are marked, and how the results read to assistive technology.
 export function stateInPage() {
   const shown = (element) => !element.hidden && element.closest('[hidden]') === null;
+  const results = [...document.querySelectorAll('output')].filter(shown);  // a plan's figures show with their inputs
   return {
-    outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
-    labels: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.getAttribute('aria-label')])),
-    described: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.getAttribute('aria-describedby')])),
+    outputs: Object.fromEntries(results.map((o) => [o.id, o.textContent])),
+    labels: Object.fromEntries(results.map((o) => [o.id, o.getAttribute('aria-label')])),
+    described: Object.fromEntries(results.map((o) => [o.id, o.getAttribute('aria-describedby')])),
     choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
     texts: Object.fromEntries([...document.querySelectorAll('input')].filter(shown).map((i) => [i.id, i.value])),
     messages: Object.fromEntries([...document.querySelectorAll('.message')].filter(shown).map((m) => [m.id, m.textContent])),
@@ -323,6 +324,75 @@ export async function checkCopyFailure(page, origin) {
   assert.equal(s.button, 'Not copied');
   assert.match(s.said, /^Could not copy 76\.20 GBytes: /);
   assert.equal(s.selected, '76.20 GBytes', 'left selected, to copy by hand');
+}
+
+// The plan's figures by the page's output and brimlo-rate's line: the text after "Title:".
+const planTitles = [['per-day', 'Per day'], ['shoot', 'Shoot'], ['kept', 'Kept'], ['cards', 'Cards'],
+  ['offload-time', 'Offload'], ['days-fit', 'Days that fit']];
+function planOfProgram(args) {
+  const r = run(args);
+  assert.equal(r.status, 0, `${args.join(' ')}: ${r.stderr}`);
+  return Object.fromEntries(planTitles.map(([id, title]) => [id, r.stdout.match(new RegExp(`^${title}: +(.*)$`, 'm'))?.[1]]));
+}
+// The figures the page shows, and undefined for those it hides.
+function planInPage(ids) {
+  return Object.fromEntries(ids.map((id) => {
+    const output = document.getElementById(id);
+    return [id, output.closest('[hidden]') === null ? output.textContent : undefined];
+  }));
+}
+const argsOfLink = (link) => link.split('&').map((part) => {
+  const [key, value] = part.split('=');
+  return `--${key}=${decodeURIComponent(value.replace(/\+/g, ' '))}`;
+});
+const planIds = planTitles.map(([id]) => id);
+
+// Plans from links and from the fields, each figure where brimlo-rate prints it and as it prints it; a count that
+// does not read gets brimlo-rate's message, and the figures that do not need it stand.
+export async function checkPlans(page, origin) {
+  const links = [
+    // Three cameras, ten days of four hours in DNxHR HQX at UHD 25p, three copies, 1 TB cards, 800 MB/s, 40 TB.
+    'codec=DNxHR+HQX&frame-size=3840x2160&frame-rate=25&duration=4h&cameras=3&days=10&copies=3&card=1TB&offload=800MB%2Fs&fit=40TB',
+    'preset=HDV+1080i&units=binary&days=250&card=256GiB',
+    'cameras=12&offload=6.4Gbit%2Fs&multiplier=1.5&units=bits',
+    'time=1+day&copies=2&fit=100GB',
+    'multiplier=1e30&cameras=2&card=1TB',
+  ];
+  for (const link of links) {
+    const args = argsOfLink(link);
+    const s = await visit(page, origin, '#' + link);
+    assert.deepEqual(differences(s, args), [], link);
+    assert.deepEqual(await page.evaluate(planInPage, planIds), planOfProgram(args), link);
+  }
+
+  // Typed into the fields one after another, each kept in the address under its option's name.
+  let args = ['--codec=DNxHR HQX', '--frame-size=3840x2160', '--frame-rate=25', '--duration=4h'];
+  await visit(page, origin, '#codec=DNxHR+HQX&frame-size=3840x2160&frame-rate=25&duration=4h');
+  for (const [field, value] of [['cameras', '3'], ['days', '10'], ['copies', '3'], ['card', '1TB'], ['offload', '800MB/s'], ['fit', '40TB']]) {
+    await change(page, { fill: field, value });
+    args = [...args, `--${field}=${value}`];
+    const s = await page.evaluate(stateInPage);
+    assert.deepEqual(differences(s, args), [], field);
+    assert.deepEqual(await page.evaluate(planInPage, planIds), planOfProgram(args), field);
+    await until(page, (key) => location.hash.includes(key), `${field}=`);
+  }
+
+  // Values that do not read: each field's message is brimlo-rate's; the figure that needs it has none.
+  for (const [field, value, others] of [['cameras', '0', ['days=2']], ['copies', '2.5', ['cameras=2']], ['card', '64', ['days=3']],
+    ['offload', '800', ['cameras=3']], ['days', '10001', ['card=1TB']]]) {
+    const link = [`${field}=${encodeURIComponent(value)}`, ...others].join('&');
+    const s = await visit(page, origin, '#' + link);
+    const cli = outcome([`--${field}=${value}`]);
+    assert.equal(cli.status, 2, link);
+    assert.equal(s.messages[`${field}-message`], cli.message, link);
+    const standing = planOfProgram(argsOfLink(others.join('&')));
+    const shown = await page.evaluate(planInPage, planIds);
+    for (const id of planIds) {
+      const needs = { 'per-day': 'cameras', shoot: 'days', kept: 'copies', cards: 'card', 'offload-time': 'offload' }[id];
+      if (needs === field) assert.equal(shown[id], '—', `${link}: ${id}`);
+      else assert.equal(shown[id], standing[id], `${link}: ${id}`);
+    }
+  }
 }
 
 export { dependsOn, pageWording };

@@ -11,7 +11,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { codecNames, jsonOutcome, labels, outcome } from './cli.mjs';
 import {
   checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
-  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkPlans, checkReloadAtOnce, checkUpdateNote,
 } from './checks.mjs';
 import { dependsOn, differences, pageWording } from './compare.mjs';
 import { serve } from './server.mjs';
@@ -49,7 +49,7 @@ async function open(t, address = '', options = {}) {
 
 // What the page shows now, without changing anything (applyInPage with no actions would clear the address).
 const state = (page) => page.evaluate(() => ({
-  outputs: Object.fromEntries([...document.querySelectorAll('output')].map((o) => [o.id, o.textContent])),
+  outputs: Object.fromEntries([...document.querySelectorAll('output')].filter((o) => o.closest('[hidden]') === null).map((o) => [o.id, o.textContent])),
   choices: Object.fromEntries([...document.querySelectorAll('select')].map((s) => [s.id, s.value])),
   texts: Object.fromEntries([...document.querySelectorAll('input')].filter((i) => i.closest('[hidden]') === null).map((i) => [i.id, i.value])),
   messages: Object.fromEntries([...document.querySelectorAll('.message')].filter((m) => !m.hidden).map((m) => [m.id, m.textContent])),
@@ -457,6 +457,11 @@ describe('the address', () => {
 });
 
 describe('shown and computed are one value; messages reach everyone; failing loudly', () => {
+  test('a plan from links and from its fields: each figure as brimlo-rate prints it, keys named as its options', async (t) => {
+    const { page } = await open(t);
+    await checkPlans(page, server.origin);
+  });
+
   test('a link\'s value is read as brimlo-rate reads it, and its field shows the text read', async (t) => {
     const { page } = await open(t);
     await checkLinksShowWhatIsRead(page, server.origin);
@@ -649,6 +654,8 @@ describe('accessibility and layout', () => {
     ['every result and the time that fits', '#preset=2K+(1556)&units=binary&fit=2TB'],
     ['the longest results', '#multiplier=-1e20&frame-size=16384x16384&units=binary&fit=1TB'],
     ['a long value that does not read', '#sample-rate=%3Ca+very+long+value+that+is+no+label+of+the+choice%3E'],
+    ['a whole plan', '#codec=DNxHR+HQX&frame-size=3840x2160&frame-rate=25&duration=4h&cameras=3&days=10&copies=3&card=1TB&offload=800MB%2Fs&fit=40TB'],
+    ['a plan beyond the exact range, with messages', '#multiplier=1e30&cameras=1000&days=10000&copies=100&card=1&offload=1e-3B%2Fs&fit=1TB'],
   ];
   for (const colorScheme of ['light', 'dark']) {
     test(`axe-core finds no violations (${colorScheme})`, async (t) => {

@@ -9,7 +9,7 @@ import { freeCase, generator, selectionCase } from './cases.mjs';
 import { jsonOutcome, outcome } from './cli.mjs';
 import {
   checkArrowSteps, checkBoundedNotice, checkCodecThroughOtherEntries, checkCommaTyped, checkCopyFailure, checkFailure, checkLinksShowWhatIsRead,
-  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkReloadAtOnce, checkUpdateNote,
+  checkMessagesReachEveryone, checkNumbersWhole, checkPageWording, checkPasteTable, checkPlans, checkReloadAtOnce, checkUpdateNote,
   stateInPage,
 } from './checks.mjs';
 import { differences } from './compare.mjs';
@@ -77,7 +77,7 @@ test('300 random selections and 300 random free values give brimlo-rate\'s texts
 
 test('a link reproduces its inputs; a value that does not read gets its message, as text', async (t) => {
   const page = await open(t, '#preset=HDV+1080i&channels=4&sample-size=24&fit=256GB');
-  let s = await page.evaluate(() => [...document.querySelectorAll('output')].map((o) => o.textContent));
+  let s = await page.evaluate(() => [...document.querySelectorAll('output')].filter((o) => o.closest('[hidden]') === null).map((o) => o.textContent));
   assert.deepEqual(s, ['3.13 MBytes/sec', '576.00 KBytes/sec', '13.32 GBytes', '19 h 12 min 50 s (69170 s)']);
   const payload = '<img src=x onerror=alert(1)>';
   await page.goto(`${server.origin}/#frame-size=${encodeURIComponent(payload)}`);
@@ -88,6 +88,10 @@ test('a link reproduces its inputs; a value that does not read gets its message,
   }));
   assert.equal(s.message, outcome([`--frame-size=${payload}`]).message);
   assert.equal(s.injected, 0);
+});
+
+test('a plan from links and from its fields: each figure as brimlo-rate prints it, keys named as its options', async (t) => {
+  await checkPlans(await open(t), server.origin);
 });
 
 test('a link\'s value is read as brimlo-rate reads it, and its field shows the text read', async (t) => {
@@ -207,7 +211,7 @@ test('after one visit the page opens offline', async (t) => {
   const before = own.requests.length;
   await page.reload();
   await page.waitForFunction(() => document.documentElement.classList.contains('ready'));
-  const s = await page.evaluate(() => [...document.querySelectorAll('output')].map((o) => o.textContent));
+  const s = await page.evaluate(() => [...document.querySelectorAll('output')].filter((o) => o.closest('[hidden]') === null).map((o) => o.textContent));
   assert.deepEqual(s, ['20.97 MBytes/sec', '192.00 KBytes/sec', '76.20 GBytes', '—']);
   assert.equal(own.requests.length, before, 'nothing reached the server');
   assert.deepEqual(problems, []);

@@ -259,6 +259,7 @@ function show(answer, settled = true) {
       else output.setAttribute('aria-describedby', described);
     }
   }
+  showPlan(answer);
 }
 
 // A field shows the text read, so that it hides nothing that counts: every character that calc's messages
@@ -281,6 +282,7 @@ function fillTexts(answer) {
   }
   showIn(byId('multiplier'), texts.get('multiplier') ?? answer.inputs.multiplier.text);
   showIn(byId('fit'), texts.get('fit') ?? '');
+  for (const field of planFields) showIn(byId(field), texts.get(field) ?? '');
 }
 
 // --- the address ---------------------------------------------------------------------------
@@ -523,19 +525,23 @@ for (const group of groups) {
   }
 }
 
-const fit = byId('fit');
-fit.addEventListener('input', () => {
-  if (fit.value === '') texts.delete('fit');
-  else texts.set('fit', fit.value);
-  show(compute(), false);
-  record('fit', true);
-});
-for (const type of ['change', 'blur']) {
-  fit.addEventListener(type, () => {
-    left('fit');
-    showIn(fit, texts.get('fit') ?? '');
+// A text field of its own, the capacity or one of the plan's: empty is not given; left, it shows what it reads.
+function textField(field) {
+  const input = byId(field);
+  input.addEventListener('input', () => {
+    if (input.value === '') texts.delete(field);
+    else texts.set(field, input.value);
+    show(compute(), false);
+    record(field, true);
   });
+  for (const type of ['change', 'blur']) {
+    input.addEventListener(type, () => {
+      left(field);
+      showIn(input, texts.get(field) ?? '');
+    });
+  }
 }
+textField('fit');
 
 // Typing into the multiplier takes what the window's number field takes: digits, the characters of a decimal
 // and its exponent, hexadecimal after a leading 0x; a comma is taken as the decimal point, which is the only
@@ -629,6 +635,42 @@ for (const type of ['change', 'blur']) {
 }
 
 byId('calculator').addEventListener('submit', (event) => event.preventDefault());
+
+// --- the plan --------------------------------------------------------------------------------
+
+// Five text fields, each named as brimlo-rate's option; each figure shows where its inputs are given, as
+// brimlo-rate prints it, and says why it has no value where it has none.
+const planFields = ['cameras', 'days', 'copies', 'card', 'offload'];
+const planResults = [['per-day', 'per_day'], ['shoot', 'shoot'], ['kept', 'kept'], ['cards', 'cards'],
+  ['offload-time', 'offload'], ['days-fit', 'days_fit']].map(([id, key]) => {
+  const output = byId(id);
+  const row = output.closest('.result');
+  return { id, key, output, row, needs: row.dataset.needs.split(' ') };
+});
+
+function showPlan(answer) {
+  const planned = planFields.some((field) => texts.has(field));
+  for (const { id, key, output, row, needs } of planResults) {
+    const shown = needs.every((need) => (need === 'plan' ? planned : texts.has(need)));
+    if (row.hidden !== !shown) row.hidden = !shown;
+    const value = answer.plan?.[key];
+    setResult(output, value ?? '—');
+    const copy = copyButtons.get(id);
+    if (copy.disabled !== (value === undefined)) copy.disabled = value === undefined;
+    let label = null;
+    if (value === undefined && shown) {
+      const at = needs.filter((need) => need !== 'plan' && need in answer.messages && !pristine.has(need));
+      label = `${titleOf(id)}: no value; ` + (at.length > 0 ? `see the message at ${at.map(titleOf).join(' and ')}`
+        : 'see the storage total');
+    }
+    if (output.getAttribute('aria-label') !== label) {
+      if (label === null) output.removeAttribute('aria-label');
+      else output.setAttribute('aria-label', label);
+    }
+  }
+}
+
+for (const field of planFields) textField(field);
 
 // --- copying ---------------------------------------------------------------------------------
 
