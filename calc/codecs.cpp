@@ -862,6 +862,8 @@ std::string codec_basis(const Codec& c) {
     return figure.empty() ? codec_rule_text(c) : figure;
 }
 
+bool codec_figure_has_note(const Codec& c) { return std::holds_alternative<MakerRate>(c.rule) || !codec_is_exact(c); }
+
 std::string codec_note(const Codec& c, Raster r, float frame_rate) {
     if (std::holds_alternative<MakerRate>(c.rule)) return "Video rate is " + codec_basis(c, r, frame_rate) + ".";
     if (!codec_is_exact(c)) return "Video rate is an estimate: " + codec_basis(c, r, frame_rate) + ".";

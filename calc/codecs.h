@@ -213,6 +213,9 @@ std::string codec_caveat(const Codec& codec, Raster raster);
 // caveat, or empty where there is none.
 std::string codec_note(const Codec& codec, Raster raster, float frame_rate);
 
+// Whether the figure itself needs a note, whatever the raster: an estimate, or a maker's rate.
+bool codec_figure_has_note(const Codec& codec);
+
 // The audio rate's text where the codec's rate covers the sound.
 inline constexpr const char* sound_in_video_text = "in the video rate";
 

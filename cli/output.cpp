@@ -366,7 +366,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
                 caveats.back().second.emplace_back(codec.name);
-            } else if (!calc::codec_note(codec, r.raster, r.frame_rate.value).empty()) {
+            } else if (calc::codec_figure_has_note(codec)) {
                 notes += std::string(codec.name) + ": " + calc::codec_basis(codec, r.raster, r.frame_rate.value) + ".\n";
             }
         }
