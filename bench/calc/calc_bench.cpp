@@ -127,7 +127,7 @@ calc::Request request_of(const std::vector<Texts>& parts) {
 }
 
 void calculation(benchmark::State& state, std::vector<Texts> parts) {
-    const calc::Request request = request_of(parts);
+    calc::Request request = request_of(parts);  // not const: the benchmark may not take the multiplier as known
     for (auto _ : state) {
         benchmark::DoNotOptimize(request.multiplier);
         calc::Answered<calc::Answer> answer = calc::answer(request);
