@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,10 +22,16 @@ std::string file_text(const char* path) {
 
 // The words of a text that begin with "--".
 std::set<std::string> options_in(const std::string& text) {
+    // "--" and the run of letters and hyphens after it (a plain scan: std::regex draws a false
+    // maybe-uninitialized warning from GCC 12 in the sanitizer builds).
     std::set<std::string> found;
-    const std::regex option("--[a-z-]+");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    const auto word = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && word(text[end])) ++end;
+        if (end > at + 2) found.insert(text.substr(at, end - at));
+        at = end;
+    }
     return found;
 }
 
