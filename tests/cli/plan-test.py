@@ -20,7 +20,7 @@ from fractions import Fraction
 PROGRAM = sys.argv[2:] + sys.argv[1:2] if len(sys.argv) > 2 else sys.argv[1:2]
 
 CASES = [
-    # The example of the issue: three cameras, ten days, four hours a camera a day, DNxHR HQX at UHD 25p,
+    # A DIT's question: three cameras, ten days, four hours a camera a day, DNxHR HQX at UHD 25p,
     # three copies, 1 TB cards, offload at 800 MB/s; and how many days 40 TB of drives hold.
     ["--codec", "DNxHR HQX", "--frame-size", "3840x2160", "--frame-rate", "25", "--duration", "4h",
      "--cameras", "3", "--days", "10", "--copies", "3", "--card", "1TB", "--offload", "800MB/s", "--fit", "40TB"],
