@@ -1,6 +1,6 @@
 // Build tool: writes a binary PPM (P6) or PAM (P7) image as an 8-bit RGB or RGBA PNG.
 // Usage: brimlo-png-writer INPUT OUTPUT. The PNG holds only IHDR, one IDAT and IEND,
-// compressed at a fixed zlib level, so the same image always gives the same bytes.
+// filtered and compressed the way that packs smallest, so the same image always gives the same bytes.
 #include <zlib.h>
 
 #include <cstdint>
@@ -31,9 +31,23 @@ unsigned char paeth(int a, int b, int c) {
     return static_cast<unsigned char>(pb <= pc ? b : c);
 }
 
-// Each row gets the filter whose output has the smallest sum of absolute (signed) bytes,
-// the usual choice; it only affects the size, never the decoded pixels.
-Bytes filter_rows(const Image& image) {
+// The prediction of one byte by a row filter, from the bytes to its left, above and above-left.
+int predicted(unsigned char type, int left, int above, int corner) {
+    switch (type) {
+        case 1: return left;
+        case 2: return above;
+        case 3: return (left + above) / 2;
+        case 4: return paeth(left, above, corner);
+        default: return 0;
+    }
+}
+
+constexpr unsigned char adaptive = 5;  // each row by its own filter, not one filter for every row
+
+// The rows filtered by `type` for all of them, or with `adaptive` each by the filter whose output has
+// the smallest sum of absolute (signed) bytes, the usual choice. Filters affect only the size, never
+// the decoded pixels.
+Bytes filter_rows(const Image& image, unsigned char type) {
     const std::size_t bpp = image.depth;
     const std::size_t stride = std::size_t{image.width} * bpp;
     const Bytes zero_row(stride, 0);
@@ -46,27 +60,20 @@ Bytes filter_rows(const Image& image) {
         const unsigned char* up = y == 0 ? zero_row.data() : row - stride;
         unsigned char best_type = 0;
         unsigned long best_cost = ~0UL;
-        for (unsigned char type = 0; type < 5; ++type) {
+        const unsigned char first = type == adaptive ? 0 : type;
+        const unsigned char last = type == adaptive ? 4 : type;
+        for (unsigned char t = first; t <= last; ++t) {
             unsigned long cost = 0;
             for (std::size_t i = 0; i < stride; ++i) {
                 const int left = i >= bpp ? row[i - bpp] : 0;
-                const int above = up[i];
                 const int corner = i >= bpp ? up[i - bpp] : 0;
-                int predicted = 0;
-                switch (type) {
-                    case 1: predicted = left; break;
-                    case 2: predicted = above; break;
-                    case 3: predicted = (left + above) / 2; break;
-                    case 4: predicted = paeth(left, above, corner); break;
-                    default: break;
-                }
-                const auto value = static_cast<unsigned char>((row[i] - predicted) & 0xff);
+                const auto value = static_cast<unsigned char>((row[i] - predicted(t, left, up[i], corner)) & 0xff);
                 candidate[i] = value;
                 cost += static_cast<unsigned long>(value < 128 ? value : 256 - value);
             }
             if (cost < best_cost) {
                 best_cost = cost;
-                best_type = type;
+                best_type = t;
                 best.swap(candidate);
             }
         }
@@ -74,6 +81,16 @@ Bytes filter_rows(const Image& image) {
         out.insert(out.end(), best.begin(), best.end());
     }
     return out;
+}
+
+Bytes deflated(const Bytes& raw) {
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+        fail("zlib could not compress the image");
+    }
+    packed.resize(packed_size);
+    return packed;
 }
 
 void put_u32(Bytes& out, std::uint32_t v) {
@@ -102,13 +119,13 @@ Bytes encode_png(const Image& image) {
     header.push_back(0);                              // no interlace
     put_chunk(out, "IHDR", header);
 
-    const Bytes raw = filter_rows(image);
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
-        fail("zlib could not compress the image");
+    // The smallest of the six ways to filter: flat artwork often packs best unfiltered. The first
+    // of equal sizes wins, so the same image still gives the same bytes.
+    Bytes packed;
+    for (unsigned char type = 0; type <= adaptive; ++type) {
+        Bytes candidate = deflated(filter_rows(image, type));
+        if (packed.empty() || candidate.size() < packed.size()) packed.swap(candidate);
     }
-    packed.resize(packed_size);
     put_chunk(out, "IDAT", packed);
     put_chunk(out, "IEND", {});
     return out;
