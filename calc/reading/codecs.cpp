@@ -153,7 +153,7 @@ std::string name_list(const std::vector<std::size_t>& codecs) {
 
 // The family a text names first, by its spellings and hints; none when it names none.
 std::optional<CodecFamily> family_in(const std::string& text) {
-    // Longer words first, so that at one place "xavcintra" wins over "xavc".
+    // At one place the longer word wins, so that "xavcintra" beats "xavc"; of two as long, the first listed.
     std::vector<std::pair<std::string, CodecFamily>> words;
     for (std::size_t c = 0; c < codec_count(); ++c) {
         const Codec& codec = codec_at(c);
@@ -163,14 +163,15 @@ std::optional<CodecFamily> family_in(const std::string& text) {
     for (const FamilySpellings& f : family_spellings())
         for (const char* spelling : f.spellings) words.emplace_back(compact(spelling), f.family);
     for (const FamilyHint& hint : family_hints) words.emplace_back(hint.word, hint.family);
-    std::stable_sort(words.begin(), words.end(),
-                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     std::size_t first = std::string::npos;
+    std::size_t longest = 0;
     std::optional<CodecFamily> family;
     for (const auto& [word, f] : words) {
         const std::size_t at = text.find(word);
-        if (at < first) {
+        if (at == std::string::npos) continue;
+        if (at < first || (at == first && word.size() > longest)) {
             first = at;
+            longest = word.size();
             family = f;
         }
     }
@@ -198,12 +199,14 @@ std::vector<std::size_t> nearest_codecs(const std::string& text) {
         }
         ranks.push_back(rank);
     }
-    std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        if (a.holds != b.holds) return a.holds;
-        return a.edits < b.edits;
-    });
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < ranks.size() && i < nearest_count; ++i) out.push_back(ranks[i].codec);
+    for (const std::size_t i : first_in_order(ranks.size(), nearest_count, [&](std::size_t x, std::size_t y) {
+             const Rank& a = ranks[x];
+             const Rank& b = ranks[y];
+             if (a.holds != b.holds) return a.holds;
+             return a.edits < b.edits;
+         }))
+        out.push_back(ranks[i].codec);
     return out;
 }
 

@@ -210,14 +210,16 @@ std::vector<int> nearest_rows(const std::vector<PreparedLabel>& labels, const st
         for (Fixed& f : numbers) f.digits.multiply_pow10(static_cast<unsigned>(scale - f.fraction_digits));
         for (std::size_t r = 0; r < ranks.size(); ++r) ranks[r].numeric = distance(numbers[0].digits, numbers[r + 1].digits);
     }
-    std::stable_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        const int by_number = compare(a.numeric, b.numeric);
-        if (by_number != 0) return by_number < 0;
-        if (a.holds_text != b.holds_text) return a.holds_text;
-        return a.edits < b.edits;
-    });
     std::vector<int> rows;
-    for (std::size_t i = 0; i < ranks.size() && i < nearest_count; ++i) rows.push_back(ranks[i].row);
+    for (const std::size_t i : first_in_order(ranks.size(), nearest_count, [&](std::size_t x, std::size_t y) {
+             const Rank& a = ranks[x];
+             const Rank& b = ranks[y];
+             const int by_number = compare(a.numeric, b.numeric);
+             if (by_number != 0) return by_number < 0;
+             if (a.holds_text != b.holds_text) return a.holds_text;
+             return a.edits < b.edits;
+         }))
+        rows.push_back(ranks[i].row);
     return rows;
 }
 

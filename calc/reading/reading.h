@@ -70,6 +70,24 @@ std::string label_key(std::string_view text);
 // The fewest single-byte insertions, deletions and changes that turn one text into the other.
 std::size_t edit_distance(std::string_view a, std::string_view b);
 
+// The first `count` of the positions 0 to n - 1 in the order `before(a, b)` gives, ties in position
+// order: a stable sort's first `count`, for the nearest of a few, without sorting all of them (and
+// without a sort's code for each kind of list, which the page's download carries).
+template <typename Before>
+std::vector<std::size_t> first_in_order(std::size_t n, std::size_t count, Before before) {
+    std::vector<std::size_t> left(n);
+    for (std::size_t i = 0; i < n; ++i) left[i] = i;
+    std::vector<std::size_t> out;
+    while (out.size() < count && !left.empty()) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < left.size(); ++i)
+            if (before(left[i], left[best])) best = i;
+        out.push_back(left[best]);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    return out;
+}
+
 // A keyword of an option (--units, --format, --list): case and white space
 // around the text do not count, as for labels.
 bool is_keyword(std::string_view text, std::string_view keyword);
