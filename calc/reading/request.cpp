@@ -237,7 +237,7 @@ Answered<Answer> answer_for(const Request& request, const Inputs& inputs, bool f
             return out;
         }
     }
-    if (request.planned) a.plan = std::make_shared<const Plan>(plan_for(request, inputs, bytes));
+    if (request.planned) a.plan = std::make_unique<const Plan>(plan_for(request, inputs, bytes));
     return out;
 }
 

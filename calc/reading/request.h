@@ -176,7 +176,7 @@ struct Answer {
     std::optional<std::uint64_t> fit_seconds;  // with a capacity
     std::string no_fit;  // a table's row with a capacity and no longest time: why (then fit_seconds is empty)
     // When the request is planned; held apart, so a table's rows without a plan stay small.
-    std::shared_ptr<const Plan> plan;
+    std::unique_ptr<const Plan> plan;
 };
 
 // The calculation the inputs name. A result that is not a number, and a
