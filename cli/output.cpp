@@ -232,6 +232,21 @@ std::vector<std::string> plan_cells(const Request& r, const Answer& a) {
     if (r.plan.card) out.push_back(calc::figure_text(*a.plan->cards));
     return out;
 }
+// The text columns both tables give each row after its name: the video rate, the total, with a capacity
+// the time that fits, and with a plan the plan's columns.
+std::size_t result_columns(const Request& r) { return (r.capacity ? 3 : 2) + plan_headings(r).size(); }
+void add_result_headings(Cells& cells, const Request& r) {
+    cells.add("Video rate");
+    cells.add_made(total_heading(r));
+    if (r.capacity) cells.add_made(fits_heading(r.capacity_text));
+    cells.add_made(plan_headings(r));
+}
+void add_result_cells(Cells& cells, const Request& r, const Answer& a) {
+    cells.add(a.texts.video_rate);
+    cells.add(a.texts.storage_total);
+    if (r.capacity) cells.add_made(fit_cell(a));
+    cells.add_made(plan_cells(r, a));
+}
 // Above a codec table with a plan, the counts its Kept column is for (1 where not given).
 std::string plan_header(const Request& r) {
     if (!r.planned) return {};
@@ -290,19 +305,12 @@ std::string render_table(const Request& r, const std::vector<TableRow>& rows) {
     const bool fit = r.capacity.has_value();
     switch (r.format) {
     case Format::text: {
-        const std::vector<std::string> plan = plan_headings(r);
-        Cells cells((fit ? 4 : 3) + plan.size(), rows.size());
+        Cells cells(1 + result_columns(r), rows.size());
         cells.add("Preset");
-        cells.add("Video rate");
-        cells.add_made(total_heading(r));
-        if (fit) cells.add_made(fits_heading(r.capacity_text));
-        cells.add_made(plan);
+        add_result_headings(cells, r);
         for (const TableRow& row : rows) {
             cells.add(row.preset_label);
-            cells.add(row.answer.texts.video_rate);
-            cells.add(row.answer.texts.storage_total);
-            if (fit) cells.add_made(fit_cell(row.answer));
-            cells.add_made(plan_cells(r, row.answer));
+            add_result_cells(cells, r, row.answer);
         }
         return cells.aligned_text();
     }
@@ -344,13 +352,9 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
                                    "Duration:", inputs[5]},
                                   2) +
                           plan_header(r) + "\n";
-        const std::vector<std::string> plan = plan_headings(r);
-        Cells cells((fit ? 5 : 4) + plan.size(), rows.size());
+        Cells cells(2 + result_columns(r), rows.size());
         cells.add("Codec");
-        cells.add("Video rate");
-        cells.add_made(total_heading(r));
-        if (fit) cells.add_made(fits_heading(r.capacity_text));
-        cells.add_made(plan);
+        add_result_headings(cells, r);
         cells.add("Figure");
         std::string notes;
         // Each caveat once, after the entries it holds for.
@@ -358,10 +362,7 @@ std::string render_codecs(const Request& r, const std::vector<CodecRow>& rows) {
         for (const CodecRow& row : rows) {
             const calc::Codec& codec = calc::codec_at(row.codec);
             cells.add(codec.name);
-            cells.add(row.answer.texts.video_rate);
-            cells.add(row.answer.texts.storage_total);
-            if (fit) cells.add_made(fit_cell(row.answer));
-            cells.add_made(plan_cells(r, row.answer));
+            add_result_cells(cells, r, row.answer);
             cells.add(calc::codec_figure_word(codec));
             if (const std::string caveat = calc::codec_caveat(codec, r.raster); !caveat.empty()) {
                 if (caveats.empty() || caveats.back().first != caveat) caveats.push_back({caveat, {}});
