@@ -50,22 +50,6 @@ bool within_exact_range(const Dyadic& d) {
            static_cast<std::int64_t>(d.mantissa.bit_length()) + d.exponent <= static_cast<std::int64_t>(exact_bytes_bits);
 }
 
-// The exact decimal of m x 2^e: m x 5^-e with the point -e places from the right.
-std::string decimal_of(const Dyadic& d) {
-    if (d.exponent >= 0) {
-        BigUnsigned n = d.mantissa;
-        return n.shift_left(static_cast<unsigned>(d.exponent)).to_decimal();
-    }
-    const auto places = static_cast<std::size_t>(-d.exponent);
-    BigUnsigned n = d.mantissa;
-    std::string digits = n.multiply_pow5(static_cast<unsigned>(places)).to_decimal();
-    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    std::string out = digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-    return out;
-}
-
 constexpr const char* beyond_range = "beyond the exact range: 2^128 bytes or more";
 
 PlanAmount amount(const Dyadic& bytes, Units units) {
@@ -114,7 +98,7 @@ PlanTime offload_time(const Dyadic& bytes, const Fraction& speed) {
 }  // namespace
 
 std::string plan_bytes(const PlanAmount& amount) {
-    return amount.why.empty() ? decimal_of({amount.mantissa, amount.exponent}) : std::string();
+    return amount.why.empty() ? exact_decimal(amount.mantissa, amount.exponent) : std::string();
 }
 
 Plan make_plan(float video_rate, float audio_rate, double seconds, float multiplier, Units units,

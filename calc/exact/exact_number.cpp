@@ -234,16 +234,18 @@ std::string_view trimmed(std::string_view text) {
 std::string exact_decimal(double value) {
     if (!std::isfinite(value)) return "";
     const BinaryValue b = binary_value(value);
-    std::string out = b.negative ? "-" : "";
-    BigUnsigned n(b.mantissa);
-    if (b.exponent >= 0) return out + n.shift_left(static_cast<unsigned>(b.exponent)).to_decimal();
+    return (b.negative ? "-" : "") + exact_decimal(BigUnsigned(b.mantissa), b.exponent);
+}
+
+std::string exact_decimal(BigUnsigned mantissa, std::int64_t exponent) {
+    if (exponent >= 0) return mantissa.shift_left(static_cast<unsigned>(exponent)).to_decimal();
     // m / 2^k is m x 5^k / 10^k: k decimal places.
-    const auto places = static_cast<std::size_t>(-b.exponent);
-    std::string digits = n.multiply_pow5(static_cast<unsigned>(places)).to_decimal();
+    const auto places = static_cast<std::size_t>(-exponent);
+    std::string digits = mantissa.multiply_pow5(static_cast<unsigned>(places)).to_decimal();
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
     std::size_t end = digits.size();
     while (end > digits.size() - places && digits[end - 1] == '0') --end;
-    out.append(digits, 0, digits.size() - places);
+    std::string out = digits.substr(0, digits.size() - places);
     if (end > digits.size() - places) (out += '.').append(digits, digits.size() - places, end - (digits.size() - places));
     return out;
 }

@@ -67,5 +67,7 @@ std::string_view trimmed(std::string_view text);
 // The exact decimal value of a double, as a JSON number: "20974204",
 // "1.10000002384185791015625", "-0"; non-finite values give "".
 std::string exact_decimal(double value);
+// The exact decimal of mantissa x 2^exponent, never negative: "0", "1.5".
+std::string exact_decimal(BigUnsigned mantissa, std::int64_t exponent);
 
 }  // namespace calc
