@@ -40,11 +40,7 @@ constexpr std::array<std::uint64_t, 28> powers_of_5 = [] {
 }();
 
 // 5^k for k <= 13, the largest power of 5 in 32 bits.
-std::uint32_t pow5(int k) {
-    std::uint32_t p = 1;
-    for (; k > 0; --k) p *= 5;
-    return p;
-}
+std::uint32_t pow5(int k) { return static_cast<std::uint32_t>(powers_of_5[static_cast<std::size_t>(k)]); }
 
 // Decimal digits of a magnitude, most significant first, with the point
 // after the first `integer_digits` of them.
